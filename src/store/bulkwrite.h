@@ -20,6 +20,14 @@ int setField(Database &db, const Selection &selection, const QString &field, con
 void setBooleans(Database &db, const QString &table, const QString &field,
                  const QVector<std::pair<qint64, bool>> &values);
 
+// Appends one record to `table` for every selected record, in the selection's order: each of
+// the `copied` fields (target, source) takes the selected record's source field, cut to the
+// target's width; each of the `fixed` fields one value for all, cut and cleaned as a post would.
+// Returns how many records it appended.
+int appendFor(Database &db, const Selection &selection, const QString &table,
+              const QVector<std::pair<QString, QString>> &copied,
+              const QVector<std::pair<QString, QVariant>> &fixed);
+
 // Removes every selected record; returns how many.
 int remove(Database &db, const Selection &selection);
 
