@@ -79,7 +79,7 @@ const BenchRegistrar registrar(QStringLiteral("reports"), 100000, 3, [](BenchRun
     cursors.tDefaults.setValue(QStringLiteral("Version"), 3.0);
     cursors.tDefaults.post();
     cursors.tEgyszeru.open();
-    bulkwrite::setField(db, Selection(cursors.tEgyszeru.def()), QStringLiteral("Print"), true);
+    bulkwrite::setField(db, Selection(db, cursors.tEgyszeru.def()), QStringLiteral("Print"), true);
 
     const Buyer buyer {QStringLiteral("Érdeklődő Ödön"), QStringLiteral("Szeged, Tisza L. krt. 2."),
                        QStringLiteral("+36 30 1234567"), QStringLiteral("123456AB")};

@@ -1,5 +1,6 @@
 #include "store/filter.h"
 #include "store/record.h"
+#include "store/selection.h"
 #include "store/storeerror.h"
 #include "store/tables.h"
 
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         const Filter filter = Filter::parse(text);
         for (const bool caseInsensitive : {false, true}) {
-            filter.toSql(table, caseInsensitive);
+            for (const QString &desk : {QString(), QStringLiteral("asztal'1")})
+                filter.toSql(Selection(table, desk), caseInsensitive);
             filter.matches(record, caseInsensitive);
         }
     } catch (const StoreError &) { }

@@ -101,7 +101,7 @@ QVector<PropertyKey> propertyKeys(Database &db)
         auto found = names.constFind(name);
         return found != names.constEnd() ? *found : *names.insert(name, name);
     };
-    tablescan::scan(db, Selection(tables::def(tables::egyszeru)), columns,
+    tablescan::scan(db, Selection(db, tables::def(tables::egyszeru)), columns,
                     [&](const tablescan::Row &row) {
                         if (row.isNull(0))
                             return;

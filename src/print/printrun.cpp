@@ -61,7 +61,7 @@ void PrintRun::recordHandouts()
     if (!m_handouts)
         return;
     Cursor &view = m_reports.cursors.tEgyszeru;
-    Selection handedOut(view.def());
+    Selection handedOut(view.database(), view.def());
     handedOut.addFilter(Filter::parse(m_handouts->filterText), view.caseInsensitive());
     handedOut.setIndexName(m_handouts->indexName);
     const Record &handout = m_handouts->handout;

@@ -2,7 +2,8 @@
 
 class Cursor;
 
-// The print list is the properties whose `Print` flag is set.
+// The print list is the properties whose `Print` flag is set; on the office server each desk
+// has a list of its own.
 
 // Puts the current property on the list (it may be on it already).
 void putOnPrintList(Cursor &tEgyszeru);

@@ -26,11 +26,33 @@ const FieldDef &requireField(const TableDef &def, const QString &field)
 
 } // namespace
 
+int markForDesk(Database &db, const Selection &selection, bool marked)
+{
+    const TableDef &def = selection.def();
+    const QString rows = QStringLiteral("SELECT rowid FROM ") + Selection::quoted(def.name) +
+        selection.whereClause();
+    const QString marks = Selection::quoted(tables::deskMarks);
+    Database::Transaction unit(db);
+    const QSqlQuery query = db.query(
+        marked ? QStringLiteral("INSERT INTO %1 (\"Munkaallomas\", \"Sor\") SELECT %2, rowid "
+                                "FROM (%3) AS kijelolt ON CONFLICT DO NOTHING")
+                     .arg(marks, selection.deskConstant(), rows)
+               : QStringLiteral("DELETE FROM %1 WHERE \"Munkaallomas\" = %2 AND \"Sor\" IN (%3)")
+                     .arg(marks, selection.deskConstant(), rows),
+        selection.binds());
+    const int changed = query.numRowsAffected();
+    db.tableChanged(def.name);
+    unit.commit();
+    return changed;
+}
+
 int setField(Database &db, const Selection &selection, const QString &field, const QVariant &value)
 {
     const TableDef &def = selection.def();
     const FieldDef &target = requireField(def, field);
     const QVariant stored = storedValue(target, value);
+    if (selection.inDeskMarks(target))
+        return markForDesk(db, selection, stored.toBool());
     // A changed record is a saved one: a form holding it from before sees so when it saves.
     QStringList sets {Selection::quoted(target.name) + QStringLiteral(" = ?"),
                       QStringLiteral("%1 = %1 + 1").arg(tables::rowVersionColumn)};
@@ -57,7 +79,8 @@ void setBooleans(Database &db, const QString &table, const QString &field,
 {
     const TableDef &def = tables::def(table);
     const FieldDef &target = requireField(def, field);
-    if (target.kind != FieldKind::Boolean)
+    // A field kept per desk on the server has no column there to set.
+    if (target.kind != FieldKind::Boolean || (target.perDesk && db.isServer()))
         throw StoreError(QStringLiteral("Ismeretlen logikai mező: %1.%2").arg(table, field));
     if (values.isEmpty())
         return;
@@ -114,10 +137,10 @@ int appendFor(Database &db, const Selection &selection, const QString &table,
         // The source holds clean text already; only a narrower target needs a cut.
         if (field.kind == FieldKind::Text && field.width < sourceField.width)
             values << QStringLiteral("SUBSTR(%1, 1, %2)")
-                          .arg(Selection::quoted(sourceField.name))
+                          .arg(selection.column(sourceField))
                           .arg(field.width);
         else
-            values << Selection::quoted(sourceField.name);
+            values << selection.column(sourceField);
     }
     for (const auto &[name, value] : fixed) {
         const FieldDef &field = requireField(target, name);

@@ -16,6 +16,11 @@ namespace bulkwrite {
 // returns how many records it changed.
 int setField(Database &db, const Selection &selection, const QString &field, const QVariant &value);
 
+// On the office server: puts every selected record on this desk's marks of the table's field
+// kept per desk, or takes it off them; the records themselves are not written, so no other
+// desk's edit of them is disturbed. Returns how many marks came or went.
+int markForDesk(Database &db, const Selection &selection, bool marked);
+
 // Sets one boolean field of many records, each its own value, by row id.
 void setBooleans(Database &db, const QString &table, const QString &field,
                  const QVector<std::pair<qint64, bool>> &values);

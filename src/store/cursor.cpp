@@ -123,7 +123,7 @@ void Cursor::refreshIfStale() const
 
 Selection Cursor::viewSql() const
 {
-    Selection view(m_def);
+    Selection view(m_db, m_def);
     if (m_filtered)
         view.addFilter(m_filter, m_ci);
     if (m_scopeField >= 0)
@@ -134,9 +134,10 @@ Selection Cursor::viewSql() const
 
 QString Cursor::selectColumns() const
 {
+    const Selection table(m_db, m_def);
     QStringList columns {QStringLiteral("rowid"), tables::rowVersionColumn};
     for (const FieldDef &field : m_def.fields)
-        columns << quoted(field.name);
+        columns << table.column(field);
     return columns.join(QStringLiteral(", "));
 }
 
@@ -568,7 +569,7 @@ void Cursor::moveTo(int position)
 void Cursor::setFilterText(const QString &text)
 {
     Filter parsed = Filter::parse(text);
-    parsed.toSql(m_def, m_ci); // unknown fields are refused now, not at the next read
+    parsed.toSql(Selection(m_db, m_def), m_ci); // unknown fields are refused now, not later
     checkBrowseMode();
     m_filterText = text;
     m_filter = std::move(parsed);
@@ -676,6 +677,9 @@ void Cursor::setValue(const QString &field, const QVariant &value)
 {
     if (m_state == State::Browse)
         edit();
+    const int index = m_def.fieldIndex(field);
+    if (index < 0 || !m_def.fields[index].perDesk)
+        m_rowTouched = true;
     m_buffer.setValue(field, value);
 }
 
@@ -685,6 +689,7 @@ void Cursor::append()
     checkBrowseMode();
     m_buffer = Record(&m_def);
     m_state = State::Insert;
+    m_rowTouched = true;
 }
 
 void Cursor::edit()
@@ -693,6 +698,10 @@ void Cursor::edit()
     if (m_state != State::Browse)
         return;
     const Record current = record();
+    // The record shown went away at another workstation before this one heard of it: a new
+    // blank record must not take its place unseen.
+    if (current.rowId == 0 && m_currentRowId != 0)
+        throw ConflictError(m_def.name, true);
     if (current.rowId == 0) {
         // Editing an empty table starts a new record, as the windows expect of a fresh table.
         append();
@@ -700,13 +709,16 @@ void Cursor::edit()
     }
     m_buffer = current;
     m_state = State::Edit;
+    m_rowTouched = false;
 }
 
 void Cursor::edit(qint64 readVersion)
 {
     edit();
-    if (m_state == State::Edit && readVersion >= 0)
+    if (m_state == State::Edit && readVersion >= 0) {
         m_buffer.version = readVersion;
+        m_rowTouched = true; // a form's save is checked against what it read
+    }
 }
 
 void Cursor::reread()
@@ -765,12 +777,18 @@ void Cursor::post()
     aboutToWrite();
     if (m_scopeField >= 0)
         m_buffer.setValue(m_def.fields[m_scopeField].name, m_scopeValue);
+    const Selection table(m_db, m_def);
     QStringList columns;
     QVariantList values;
+    int deskField = -1;
     for (int i = 0; i < m_def.fields.size(); ++i) {
         const FieldDef &field = m_def.fields[i];
         if (field.kind == FieldKind::AutoInc)
             continue;
+        if (table.inDeskMarks(field)) {
+            deskField = i;
+            continue;
+        }
         const QVariant value = m_buffer.value(i);
         columns << quoted(field.name);
         values << toColumn(field.kind, value);
@@ -782,11 +800,18 @@ void Cursor::post()
     }
     qint64 rowId = m_buffer.rowId;
     const int fallback = m_position;
-    if (m_state == State::Insert) {
+    const bool inserted = m_state == State::Insert;
+    if (inserted) {
         rowId = insertRow(m_insertQuery, m_db, m_def.name, columns, values);
-    } else {
+    } else if (m_rowTouched || deskField < 0) {
         updateRow(rowId, columns, values);
+    } else if (!exists(rowId)) {
+        // Only this desk's mark changed: the record is not written, so another desk's edit of it
+        // goes on undisturbed; but a record archived meanwhile is gone for the mark too.
+        throw ConflictError(m_def.name, true);
     }
+    if (deskField >= 0 && (!inserted || m_buffer.value(deskField).toBool()))
+        writeDeskMark(table, rowId, m_buffer.value(deskField).toBool());
     m_state = State::Browse;
     m_buffer = Record();
     m_db.tableChanged(m_def.name);
@@ -796,6 +821,13 @@ void Cursor::post()
     else
         settleOn(rowId, fallback);
     emit currentChanged();
+}
+
+void Cursor::writeDeskMark(const Selection &table, qint64 rowId, bool marked)
+{
+    Selection record = table;
+    record.addRowId(rowId);
+    bulkwrite::markForDesk(m_db, record, marked);
 }
 
 // Only a record still holding the save count it was read with is written: another workstation's

@@ -137,6 +137,7 @@ private:
     QString selectColumns() const;
     Record readRecord(qint64 rowId) const;
     void updateRow(qint64 rowId, const QStringList &columns, QVariantList values);
+    void writeDeskMark(const Selection &table, qint64 rowId, bool marked);
     void onDatabaseChanged(const QString &table);
 
     Database &m_db;
@@ -158,6 +159,8 @@ private:
     mutable bool m_eof = true;
     State m_state = State::Browse;
     Record m_buffer;
+    // The edit changed more than this desk's own marks: the record itself is to be written.
+    bool m_rowTouched = false;
 
     mutable quint64 m_seenGeneration = 0;
     mutable int m_count = -1;

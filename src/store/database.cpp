@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QUuid>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -196,6 +197,11 @@ Database::~Database()
         }
     }
     QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QString Database::desk() const
+{
+    return QSysInfo::machineHostName() + QLatin1Char(':') + m_dataDir;
 }
 
 QSqlDatabase Database::connection() const

@@ -48,6 +48,10 @@ public:
     // The tables live on the office server, not in the data directory's file.
     bool isServer() const { return !m_server.isEmpty(); }
     const QString &server() const { return m_server; }
+    // The name this workstation's own marks go by on the office server (its print list): the
+    // computer and its data directory, so that two desks never share one and a desk finds its
+    // own again at the next start.
+    QString desk() const;
 
     // What an INSERT appends so that insertedRowId() can tell the new record's row id.
     QString returningRowId() const;

@@ -1,6 +1,7 @@
 #include "store/filter.h"
 
 #include "store/record.h"
+#include "store/selection.h"
 #include "store/storeerror.h"
 #include "store/textformat.h"
 
@@ -200,11 +201,6 @@ private:
     int m_depth = 0;
 };
 
-QString quoteIdentifier(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
 const char *sqlOperator(Op op)
 {
     switch (op) {
@@ -258,8 +254,9 @@ QString constantText(const Constant &c)
     return c.text;
 }
 
-void compareToSql(const Node &node, const TableDef &table, bool ci, Filter::Sql &out)
+void compareToSql(const Node &node, const Selection &selection, bool ci, Filter::Sql &out)
 {
+    const TableDef &table = selection.def();
     const int index = table.fieldIndex(node.field);
     if (index < 0)
         throw StoreError(QStringLiteral("Ismeretlen mező a szűrőben: %1").arg(node.field));
@@ -275,10 +272,15 @@ void compareToSql(const Node &node, const TableDef &table, bool ci, Filter::Sql 
         // A whole number is bound as one. A fraction says its type: the server would take the
         // value as the column's integer and round it, where SQLite compares it as it is.
         const bool whole = std::trunc(value) == value && std::abs(value) < 9.0e15;
+        // "Print = True" on the server: this desk's marks, found from their key.
+        if (selection.inDeskMarks(field) && node.op == Op::Equal && (value == 0 || value == 1)) {
+            out.where += selection.deskCondition(field, value == 1);
+            return;
+        }
         // A record number is its row id (the server keeps a copy computed from it), and only the
         // row id is indexed there: finding a property by number must not scan the register.
-        const QString column = field.kind == FieldKind::AutoInc ? QStringLiteral("rowid")
-                                                                : quoteIdentifier(field.name);
+        const QString column =
+            field.kind == FieldKind::AutoInc ? QStringLiteral("rowid") : selection.column(field);
         out.where += column + QLatin1Char(' ') + QLatin1String(sqlOperator(node.op)) +
             (whole ? QStringLiteral(" ?") : QStringLiteral(" CAST(? AS DOUBLE PRECISION)"));
         out.binds << (whole ? QVariant(qint64(value)) : QVariant(value));
@@ -291,11 +293,11 @@ void compareToSql(const Node &node, const TableDef &table, bool ci, Filter::Sql 
 
     // Text and memo fields. Case-blind cursors compare folded texts: through the stored folded
     // copy where the table keeps one (an index range), through the folding function otherwise.
-    QString column = quoteIdentifier(field.name);
+    QString column = selection.column(field);
     QString value = constantText(c);
     const bool textual = c.kind == ConstantKind::Text;
     if (ci && textual) {
-        column = field.folded ? quoteIdentifier(TableDef::foldedColumn(field.name))
+        column = field.folded ? Selection::quoted(TableDef::foldedColumn(field.name))
                               : QStringLiteral("pelmora_fold(%1)").arg(column);
         value = textformat::fold(value);
     }
@@ -313,10 +315,10 @@ void compareToSql(const Node &node, const TableDef &table, bool ci, Filter::Sql 
     out.binds << value;
 }
 
-void nodeToSql(const Node &node, const TableDef &table, bool ci, Filter::Sql &out)
+void nodeToSql(const Node &node, const Selection &selection, bool ci, Filter::Sql &out)
 {
     if (node.type == Node::Type::Compare) {
-        compareToSql(node, table, ci, out);
+        compareToSql(node, selection, ci, out);
         return;
     }
     const QString joiner =
@@ -325,7 +327,7 @@ void nodeToSql(const Node &node, const TableDef &table, bool ci, Filter::Sql &ou
     for (size_t i = 0; i < node.children.size(); ++i) {
         if (i > 0)
             out.where += joiner;
-        nodeToSql(node.children[i], table, ci, out);
+        nodeToSql(node.children[i], selection, ci, out);
     }
     out.where += QLatin1Char(')');
 }
@@ -409,11 +411,11 @@ Filter Filter::parse(const QString &text)
     return filter;
 }
 
-Filter::Sql Filter::toSql(const TableDef &table, bool caseInsensitive) const
+Filter::Sql Filter::toSql(const Selection &selection, bool caseInsensitive) const
 {
     Sql sql;
     if (const Node *node = root())
-        nodeToSql(*node, table, caseInsensitive, sql);
+        nodeToSql(*node, selection, caseInsensitive, sql);
     return sql;
 }
 

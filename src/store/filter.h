@@ -7,6 +7,7 @@
 #include <vector>
 
 class Record;
+class Selection;
 
 // A filter text ("(Web = True or Apro = True) and Feltoltve = False") as a tree. It is evaluated
 // either as parameterised SQL or directly against a record; the two agree, and nothing a user
@@ -48,8 +49,8 @@ public:
     bool isEmpty() const { return m_root.empty(); }
     const Node *root() const { return m_root.empty() ? nullptr : &m_root.front(); }
 
-    // Throws StoreError when a field is not in the table.
-    Sql toSql(const TableDef &table, bool caseInsensitive) const;
+    // The condition over the selection's table. Throws StoreError when a field is not in it.
+    Sql toSql(const Selection &selection, bool caseInsensitive) const;
     bool matches(const Record &record, bool caseInsensitive) const;
 
     // A text as a quoted constant, apostrophes doubled: what every filter built from typed text

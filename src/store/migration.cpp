@@ -76,6 +76,7 @@ public:
 private:
     void lockTables();
     void copyTable(const TableDef &table);
+    void keepPrintList();
     void insertBatch(const TableDef &table, const QString &head, int columns,
                      const QVariantList &values, int rows);
     void continueSequence(const TableDef &table);
@@ -102,7 +103,7 @@ void Copier::lockTables()
         if (copied(table))
             names << quoted(table.name);
     }
-    names << tables::kepadat;
+    names << tables::kepadat << tables::deskMarks;
     // No other workstation writes while the register is moved in, and none sees it half moved.
     m_server.exec(u"LOCK TABLE %1 IN EXCLUSIVE MODE"_s.arg(names.join(u", "_s)));
 }
@@ -151,6 +152,15 @@ void Copier::copyTable(const TableDef &table)
     if (pending > 0)
         insertBatch(table, head, width, values, pending);
     continueSequence(table);
+}
+
+// The print list the register had becomes this desk's own on the server.
+void Copier::keepPrintList()
+{
+    const Selection listed(m_server, tables::def(tables::egyszeru));
+    m_server.query(u"INSERT INTO %1 (\"Munkaallomas\", \"Sor\") SELECT %2, rowid FROM %3 WHERE "
+                   "%4 = 1"_s.arg(tables::deskMarks, listed.deskConstant(),
+                                  quoted(tables::egyszeru), quoted(u"Print"_s)));
 }
 
 // Record numbers go on after the highest the register ever gave, not after the highest it
@@ -251,6 +261,7 @@ Result Copier::run()
         m_server.exec(u"DELETE FROM %1"_s.arg(quoted(table.name)));
         copyTable(table);
     }
+    keepPrintList();
     copyPhotos(photos);
     check();
     unit.commit();

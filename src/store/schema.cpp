@@ -202,6 +202,13 @@ void setLayout(Database &db, int version)
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\"Kep\" TEXT COLLATE \"C\" PRIMARY KEY, "
                            "\"Adat\" BYTEA NOT NULL, \"Kivonat\" TEXT NOT NULL)")
                 .arg(tables::kepadat));
+    // Each desk's print list. A property that goes (archived, deleted) leaves every list.
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\"Munkaallomas\" TEXT COLLATE \"C\" "
+                           "NOT NULL, \"Sor\" BIGINT NOT NULL REFERENCES %2 (rowid) ON DELETE "
+                           "CASCADE, PRIMARY KEY (\"Munkaallomas\", \"Sor\"))")
+                .arg(tables::deskMarks, quoted(tables::egyszeru)));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS pelmora_jelolesek_sor ON %1 (\"Sor\")")
+                .arg(tables::deskMarks));
     // Case-blind filters of fields without a folded copy fold through this, as SQLite's
     // connection does through the function the program gives it.
     db.exec(server::foldFunction());

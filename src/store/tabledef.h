@@ -21,6 +21,10 @@ struct FieldDef
     bool folded = false;
     // The table layout that brought the field (see tables::layoutVersion).
     int since = 1;
+    // On the office server every workstation keeps its own value of this (boolean) field: the
+    // print list is a desk's own work in progress. The server keeps the desks' marks in
+    // tables::deskMarks; the table's own column is not read there.
+    bool perDesk = false;
 };
 
 struct CalcDef

@@ -132,6 +132,7 @@ TableDef egyszeruDef()
 {
     QList<FieldDef> fields = propertyFields();
     fields.append(field("Print", K::Boolean));
+    fields.back().perDesk = true;
     return {
         egyszeru,
         fields,

@@ -25,6 +25,10 @@ inline const QString kepcsere = QStringLiteral("kepcsere");
 // The office server's photos, by file name: their bytes and digest. Kept apart from the table
 // list, as the embedded register keeps its photos as files of the Images folder.
 inline const QString kepadat = QStringLiteral("pelmora_kepek");
+// The office server's per-desk marks of the fields kept per workstation (the print list): the
+// desk and the row id of the marked property. Kept apart from the table list, as the embedded
+// register has one desk and keeps the mark in its own column.
+inline const QString deskMarks = QStringLiteral("pelmora_jelolesek");
 // Who did what to which property, and every upload run: the office's change log.
 inline const QString naplo = QStringLiteral("naplo");
 
@@ -44,8 +48,10 @@ constexpr int databaseVersion = 3;
 // build; 2 brought the portal entries' digests, the FTP connection, the photo moves and the
 // working lists' names; 3 made the price order without the print mark, so that clearing the print
 // list does not rewrite it, and indexed the handouts by property; 4 brought the change log and
-// counted every row's saves; 5 keeps an office server's photos in its database. Each table, field and index says which layout brought it.
-constexpr int layoutVersion = 5;
+// counted every row's saves; 5 keeps an office server's photos in its database; 6 gives each desk
+// of an office server its own print list. Each table, field and index says which layout brought
+// it.
+constexpr int layoutVersion = 6;
 
 // Beside its row id every row carries the count of its saves, kept by the table layer alone and
 // never a field: a save of a record that another workstation saved since it was read is

@@ -25,7 +25,7 @@ int scan(Database &db, const Selection &selection, const QStringList &columns,
     QStringList select {QStringLiteral("rowid")};
     for (const QString &column : columns) {
         kinds << columnKind(selection.def(), column);
-        select << Selection::quoted(column);
+        select << selection.column(column);
     }
     QSqlQuery query =
         db.query(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +

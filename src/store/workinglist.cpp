@@ -44,7 +44,7 @@ void empty(Cursor &list)
 void clearAbandoned(Database &db)
 {
     if (!db.isServer()) {
-        bulkwrite::remove(db, Selection(tables::def(tables::dtulaj)));
+        bulkwrite::remove(db, Selection(db, tables::def(tables::dtulaj)));
         return;
     }
     // The other workstations' lists stay while their sessions live.

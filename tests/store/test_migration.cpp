@@ -1,6 +1,7 @@
 #include "store/cursor.h"
 #include "store/database.h"
 #include "store/datadirectory.h"
+#include "store/filter.h"
 #include "store/migration.h"
 #include "store/photostore.h"
 #include "store/schema.h"
@@ -56,6 +57,18 @@ int append(Cursor &cursor, const QVariantMap &values)
     return cursor.integer(u"Id"_s);
 }
 
+QStringList printList(Database &db)
+{
+    Cursor egyszeru(db, tables::egyszeru, true);
+    egyszeru.open();
+    egyszeru.setFilterText(filters::printListed());
+    egyszeru.setFiltered(true);
+    QStringList listed;
+    for (egyszeru.first(); !egyszeru.atEnd(); egyszeru.next())
+        listed << egyszeru.text(u"Azonosito"_s);
+    return listed;
+}
+
 void writePhoto(Database &db, const QString &name, const QByteArray &bytes)
 {
     QFile file(datadirectory::imagesDir(db.dataDir()) + name);
@@ -76,6 +89,7 @@ void fill(Database &local)
                                {u"CimVaros"_s, i % 2 ? u"Győr"_s : u"Szeged"_s},
                                {u"Ar"_s, 1000000.5 * i},
                                {u"Web"_s, i % 3 == 0},
+                               {u"Print"_s, i % 4 == 0},
                                {u"Kep1"_s, u"%1-1.jpg"_s.arg(i)}});
         QByteArray photo("\xff\xd8\r\n\x1a");
         photo.append('\0');
@@ -163,6 +177,10 @@ private slots:
         for (int id : {1, 17, 29})
             QCOMPARE(fileBytes(photostore::localFile(server, u"%1-1.jpg"_s.arg(id))),
                      fileBytes(datadirectory::imagesDir(local.dataDir()) + u"%1-1.jpg"_s.arg(id)));
+
+        // The print list the register had is the moving desk's on the server.
+        QCOMPARE(printList(server), printList(local));
+        QCOMPARE(printList(local).size(), 7);
 
         // Number 30 was given once, so the next property is 31 on the server too, and the
         // archive goes on after its own.

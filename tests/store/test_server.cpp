@@ -189,14 +189,18 @@ private slots:
         QString drop;
         for (const TableDef &table : tables::all())
             drop += QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN rowversion;").arg(table.name);
-        // A layout-3 server had neither save counts nor its photos in the database.
+        // A layout-3 server had neither save counts, nor its photos in the database, nor a
+        // print list per desk.
         testserver::run(data.serverDatabase(),
-                        drop + QStringLiteral("DROP TABLE %1;").arg(tables::kepadat) +
+                        drop +
+                            QStringLiteral("DROP TABLE %1; DROP TABLE %2;")
+                                .arg(tables::kepadat, tables::deskMarks) +
                             QStringLiteral("UPDATE pelmora_elrendezes SET \"Valtozat\" = 3"));
         Database db(data.path());
         QCOMPARE(schema::layoutOf(db), tables::layoutVersion);
         QVERIFY(db.connection().record(tables::egyszeru).indexOf(tables::rowVersionColumn) >= 0);
         QVERIFY(db.connection().tables().contains(tables::kepadat));
+        QVERIFY(db.connection().tables().contains(tables::deskMarks));
         Cursor settings(db, tables::defaults, false);
         QCOMPARE(settings.recordCount(), 1);
         settings.setValue(QStringLiteral("Name"), QStringLiteral("Iroda"));

@@ -44,9 +44,9 @@ class TestTableScan : public QObject
                 addProperty(c, QString::fromUtf8(p.azonosito), p.ar, QString::fromUtf8(p.varos));
         }
     };
-    static Selection filtered(const QString &filterText)
+    static Selection filtered(Database &db, const QString &filterText)
     {
-        Selection selection(tables::def(tables::egyszeru));
+        Selection selection(db, tables::def(tables::egyszeru));
         selection.addFilter(Filter::parse(filterText), true);
         return selection;
     }
@@ -70,14 +70,14 @@ private slots:
         Database &db = r.db;
         const QStringList columns {QStringLiteral("Azonosito"), QStringLiteral("CimVaros_f")};
 
-        QCOMPARE(read(db, Selection(tables::def(tables::egyszeru)), columns),
+        QCOMPARE(read(db, Selection(db, tables::def(tables::egyszeru)), columns),
                  (QStringList {"P-3|d'arcy-liget", "P-1|győr", "P-2|d'arcy-liget"}));
         // A filter with an apostrophe and a prefix, case-blind, in a named index's order.
-        Selection sel = filtered(QStringLiteral("CimVaros = 'D''ARCY*' and Ar >= 150"));
+        Selection sel = filtered(db, QStringLiteral("CimVaros = 'D''ARCY*' and Ar >= 150"));
         sel.setIndexName(QStringLiteral("iar"));
         QCOMPARE(read(db, sel, columns), (QStringList {"P-2|d'arcy-liget", "P-3|d'arcy-liget"}));
         // Typed text that looks like SQL only ever selects by its value.
-        QCOMPARE(read(db, filtered(QStringLiteral("CimVaros = 'x'' OR 1=1 --'")), columns),
+        QCOMPARE(read(db, filtered(db, QStringLiteral("CimVaros = 'x'' OR 1=1 --'")), columns),
                  QStringList());
 
         // Only the fields of the table, and the folded copies of the searched ones.
@@ -85,7 +85,7 @@ private slots:
              {QStringLiteral("Nincs"), QStringLiteral("CimUtca_f"), QStringLiteral("rowid"),
               QStringLiteral("Ar\" FROM egyszeru; --")})
             QVERIFY(!errorOf([&] {
-                         read(db, Selection(tables::def(tables::egyszeru)), {column});
+                         read(db, Selection(db, tables::def(tables::egyszeru)), {column});
                      }).isEmpty());
     }
 
@@ -95,7 +95,7 @@ private slots:
     {
         Register r({{"P-1", 100, "Győr"}, {"P-2", 200, "Pécs"}, {"P-3", 300, "Eger"}});
         QStringList seen;
-        tablescan::scan(r.db, Selection(tables::def(tables::egyszeru)),
+        tablescan::scan(r.db, Selection(r.db, tables::def(tables::egyszeru)),
                         {QStringLiteral("Azonosito")}, [&](const tablescan::Row &row) {
                             seen << row.value(0).toString();
                             Cursor other(r.db, tables::egyszeru, true);
@@ -113,7 +113,7 @@ private slots:
         Database db(dir.path());
         db.exec(QStringLiteral("INSERT INTO egyszeru (\"Azonosito\") VALUES ('N')"));
         int visited = 0;
-        tablescan::scan(db, Selection(tables::def(tables::egyszeru)),
+        tablescan::scan(db, Selection(db, tables::def(tables::egyszeru)),
                         {QStringLiteral("Ar"), QStringLiteral("Web"), QStringLiteral("Azonosito")},
                         [&](const tablescan::Row &row) {
                             ++visited;
@@ -135,7 +135,7 @@ private slots:
         QSignalSpy heard(&db, &Database::changed);
         QSignalSpy views(&c, &Cursor::viewChanged);
         const int changed =
-            bulkwrite::setField(db, filtered(QStringLiteral("CimVaros = 'pécs'")),
+            bulkwrite::setField(db, filtered(db, QStringLiteral("CimVaros = 'pécs'")),
                                 QStringLiteral("CimVaros"), QStringLiteral("Szőlőhegy-alsó ☃"));
         QCOMPARE(changed, 2);
         QCOMPARE(heard.count(), 1);
@@ -147,10 +147,10 @@ private slots:
         c.setFiltered(true);
         QCOMPARE(c.recordCount(), 2);
 
-        QCOMPARE(bulkwrite::remove(db, filtered(QStringLiteral("Ar <= 100"))), 1);
+        QCOMPARE(bulkwrite::remove(db, filtered(db, QStringLiteral("Ar <= 100"))), 1);
         QCOMPARE(c.recordCount(), 1);
         QVERIFY(!errorOf([&] {
-                     bulkwrite::setField(db, filtered(QString()), QStringLiteral("Id"), 5);
+                     bulkwrite::setField(db, filtered(db, QString()), QStringLiteral("Id"), 5);
                  }).isEmpty());
         QVERIFY(
             !errorOf([&] {
@@ -175,7 +175,7 @@ private slots:
         QVector<qint64> rowIds;
         for (int at = 0; at < c.recordCount(); ++at)
             rowIds << c.recordAt(at).rowId;
-        bulkwrite::setBooleans(db, tables::egyszeru, QStringLiteral("Print"),
+        bulkwrite::setBooleans(db, tables::egyszeru, QStringLiteral("Web"),
                                {{rowIds.last(), true}});
         c.locate(QStringLiteral("Azonosito = '3'"));
         c.edit();
@@ -183,10 +183,10 @@ private slots:
         for (int i = 0; i < 1200; ++i)
             values.append({rowIds[i], i % 3 == 0});
         values.append({rowIds[0], false});
-        bulkwrite::setBooleans(db, tables::egyszeru, QStringLiteral("Print"), values);
+        bulkwrite::setBooleans(db, tables::egyszeru, QStringLiteral("Web"), values);
 
         QSqlQuery marked = db.query(QStringLiteral("SELECT \"Azonosito\" FROM egyszeru WHERE "
-                                                   "\"Print\" = ? ORDER BY \"Ar\""),
+                                                   "\"Web\" = ? ORDER BY \"Ar\""),
                                     {1});
         QStringList expected;
         for (int i = 3; i < 1200; i += 3)
