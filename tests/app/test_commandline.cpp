@@ -154,12 +154,14 @@ private slots:
         }
     }
 
-    // With no variable at all the register goes where it always went.
+    // With no variable at all the register goes where it always went; Qt's own options on the
+    // command line (here the window system) are let through to Qt.
     void defaultDataDirectory()
     {
         ProgramRun run;
         run.headless();
-        QVERIFY(run.run(program(), {}));
+        run.env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        QVERIFY(run.run(program(), {QStringLiteral("-platform"), QStringLiteral("offscreen")}));
         QVERIFY2(!run.crashed && run.code == 0, qPrintable(run.err));
         QVERIFY(QFileInfo::exists(
             run.path(QStringLiteral("home/.local/share/Pelmora/pelmora.sqlite"))));
