@@ -1,15 +1,22 @@
 #include "shell/main.h"
+#include "app/commandline.h"
 #include "shell/program.h"
 #include "widgets/errorboundary.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,12 +37,80 @@ public:
     }
 };
 
+// What Qt says while it reaches the window system. Where no display can be reached Qt ends the
+// process with an abort after several lines of its own; the user is told so in one line instead,
+// and the process ends with an error status as a failed start should.
+QStringList &heldStartupMessages()
+{
+    static QStringList held;
+    return held;
+}
+
+void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("pelmora: A program nem indítható: nincs elérhető grafikus megjelenítő "
+                   "(a DISPLAY vagy a WAYLAND_DISPLAY nincs beállítva, vagy nem válaszol).\n",
+                   stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    heldStartupMessages() << qFormatLogMessage(type, context, text);
+}
+
+std::unique_ptr<GuardedApplication> makeApplication(int &argc, char **argv)
+{
+    const QtMessageHandler previous = qInstallMessageHandler(holdStartupMessage);
+    auto app = std::make_unique<GuardedApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const QString &line : std::as_const(heldStartupMessages()))
+        std::fprintf(stderr, "%s\n", qPrintable(line));
+    heldStartupMessages().clear();
+    return app;
+}
+
+// Answers --help, --version and a wrong command line; nothing else is touched for them.
+// Returns the exit status, or nothing when the program is to start.
+std::optional<int> answerCommandLine(const CommandLine &command)
+{
+    switch (command.action) {
+    case CommandLine::Action::Help:
+        std::fputs(helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::fputs(versionText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "pelmora: %s\nA kapcsolók leírása: pelmora --help\n",
+                     command.error.toLocal8Bit().constData());
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    GuardedApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = parseCommandLine(arguments);
+    if (const std::optional<int> code = answerCommandLine(command))
+        return *code;
+    // The one lookup of the data directory reads it from there; a restart after a restore is
+    // given the same command line.
+    if (!command.dataDir.isEmpty())
+        qputenv("PELMORA_DATA", QFile::encodeName(command.dataDir));
+
+    const std::unique_ptr<GuardedApplication> app = makeApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
+    QApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
+    // The installed icon of the desktop's theme (none when run from the build tree), and the
+    // menu entry a Wayland desktop matches the windows with.
+    QGuiApplication::setDesktopFileName(QStringLiteral("hu.pelmora.Pelmora"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("hu.pelmora.Pelmora")));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Qt's own dialogs (files, printing, message boxes) speak Hungarian like the rest.
     QTranslator qtTranslator;

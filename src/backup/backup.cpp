@@ -641,8 +641,7 @@ void recover(const QString &dataDir)
 
 Settings loadSettings()
 {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pelmora"),
-                    QStringLiteral("Pelmora"));
+    QSettings store = datadirectory::settings();
     Settings settings;
     settings.folder = store.value(QStringLiteral("mentes/mappa")).toString();
     settings.keep = std::max(1, store.value(QStringLiteral("mentes/megtartott"), 10).toInt());
@@ -652,8 +651,7 @@ Settings loadSettings()
 
 void saveSettings(const Settings &settings)
 {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pelmora"),
-                    QStringLiteral("Pelmora"));
+    QSettings store = datadirectory::settings();
     store.setValue(QStringLiteral("mentes/mappa"), settings.folder);
     store.setValue(QStringLiteral("mentes/megtartott"), std::max(1, settings.keep));
     store.setValue(QStringLiteral("mentes/kilepeskor"), settings.atQuit);

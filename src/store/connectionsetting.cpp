@@ -1,5 +1,6 @@
 #include "store/connectionsetting.h"
 
+#include "store/datadirectory.h"
 #include "store/secretstore.h"
 #include "store/server.h"
 #include "store/storeerror.h"
@@ -9,19 +10,9 @@
 
 namespace connectionsetting {
 
-namespace {
-
-QSettings configuration()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pelmora"),
-                     QStringLiteral("Pelmora"));
-}
-
-} // namespace
-
 Setting load()
 {
-    QSettings store = configuration();
+    QSettings store = datadirectory::settings();
     Setting setting;
     setting.server = store.value(QStringLiteral("adatbazis/szerver"), false).toBool();
     setting.host = store.value(QStringLiteral("adatbazis/gep")).toString();
@@ -37,7 +28,7 @@ Setting load()
 
 void save(const Setting &setting)
 {
-    QSettings store = configuration();
+    QSettings store = datadirectory::settings();
     store.setValue(QStringLiteral("adatbazis/szerver"), setting.server);
     store.setValue(QStringLiteral("adatbazis/gep"), setting.host);
     store.setValue(QStringLiteral("adatbazis/port"), setting.port);

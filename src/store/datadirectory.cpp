@@ -13,12 +13,40 @@
 
 namespace datadirectory {
 
+namespace {
+
+// A base folder of the XDG base directories: the variable when it names an absolute path (the
+// standard tells to ignore a relative one), else its default under the home folder.
+QString xdgBase(const char *variable, const QString &homeDefault)
+{
+    const QString named = qEnvironmentVariable(variable);
+    if (!named.isEmpty() && QDir::isAbsolutePath(named))
+        return QDir::cleanPath(named);
+    return QDir::homePath() + QLatin1Char('/') + homeDefault;
+}
+
+} // namespace
+
 QString resolve()
 {
     QString dir = qEnvironmentVariable("PELMORA_DATA");
     if (dir.isEmpty())
-        dir = QDir::homePath() + QStringLiteral("/.local/share/Pelmora");
+        dir = xdgBase("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/Pelmora");
     return QDir::cleanPath(dir) + QLatin1Char('/');
+}
+
+QString settingsPath()
+{
+    return xdgBase("XDG_CONFIG_HOME", QStringLiteral(".config")) +
+        QStringLiteral("/Pelmora/Pelmora.conf");
+}
+
+// QSettings caches the user's configuration folder for the whole process once it is first
+// asked; naming the file keeps a changed XDG_CONFIG_HOME honoured, and the file is the one
+// QSettings' own native format would pick on this platform.
+QSettings settings()
+{
+    return QSettings(settingsPath(), QSettings::IniFormat);
 }
 
 QString imagesDir(const QString &dataDir)
