@@ -103,11 +103,7 @@ private:
 
 sqlite3 *nativeHandle(Database &db)
 {
-    QVariant handle = db.connection().driver()->handle();
-    // Any other driver's handle is no SQLite connection, whatever its bytes say.
-    auto *sqlite = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-        ? *static_cast<sqlite3 **>(handle.data())
-        : nullptr;
+    sqlite3 *sqlite = db.sqliteHandle();
     if (!sqlite)
         throw StoreError(QStringLiteral("Az adatbázis-kezelő nem érhető el."));
     return sqlite;

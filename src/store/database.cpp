@@ -369,10 +369,18 @@ qint64 Database::insertedRowId(QSqlQuery &query) const
     return query.next() ? query.value(0).toLongLong() : 0;
 }
 
+sqlite3 *Database::sqliteHandle() const
+{
+    const QVariant handle = connection().driver()->handle();
+    // Any other driver's handle is no SQLite connection, whatever its bytes say.
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 void Database::registerFold()
 {
-    QVariant handle = connection().driver()->handle();
-    auto *sqlite = handle.isValid() ? *static_cast<sqlite3 **>(handle.data()) : nullptr;
+    sqlite3 *sqlite = sqliteHandle();
     if (!sqlite)
         throw StoreError(QStringLiteral("Az adatbázis-kezelő nem érhető el."));
     sqlite3_create_function_v2(sqlite, "pelmora_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC,

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+struct sqlite3;
+
 class Cursor;
 
 // The register's tables: one SQLite file in the data directory, or the office's PostgreSQL
@@ -52,6 +54,10 @@ public:
     // computer and its data directory, so that two desks never share one and a desk finds its
     // own again at the next start.
     QString desk() const;
+
+    // The embedded file's own SQLite connection, for SQLite's interfaces that Qt does not give
+    // (backups, direct reads, functions); null on the server.
+    sqlite3 *sqliteHandle() const;
 
     // What an INSERT appends so that insertedRowId() can tell the new record's row id.
     QString returningRowId() const;

@@ -15,17 +15,6 @@
 namespace directscan {
 namespace {
 
-sqlite3 *nativeHandle(Database &db)
-{
-    const QSqlDatabase connection = db.connection();
-    if (connection.driverName() != QLatin1String("QSQLITE"))
-        return nullptr;
-    const QVariant handle = connection.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
 struct StatementCloser
 {
     void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
@@ -173,13 +162,13 @@ QVariant Row::value(int column) const
 
 bool available(Database &db)
 {
-    return nativeHandle(db) != nullptr;
+    return db.sqliteHandle() != nullptr;
 }
 
 std::optional<int> scan(Database &db, const Selection &selection, const QStringList &columns,
                         const std::function<void(const Row &)> &visit)
 {
-    sqlite3 *handle = nativeHandle(db);
+    sqlite3 *handle = db.sqliteHandle();
     if (!handle)
         return std::nullopt;
     QVector<FieldKind> kinds;
@@ -235,7 +224,7 @@ namespace {
 
 bool available(Database &db, const QVariantList &binds)
 {
-    if (!directscan::nativeHandle(db))
+    if (!db.sqliteHandle())
         return false;
     return std::all_of(binds.begin(), binds.end(),
                        [](const QVariant &value) { return directscan::bindable(value); });
@@ -244,7 +233,7 @@ bool available(Database &db, const QVariantList &binds)
 qsizetype rows(Database &db, const QString &sql, const QVariantList &binds,
                const std::function<void(sqlite3_stmt *)> &visit)
 {
-    sqlite3 *handle = directscan::nativeHandle(db);
+    sqlite3 *handle = db.sqliteHandle();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *raw = nullptr;
     if (sqlite3_prepare_v2(handle, text.constData(), static_cast<int>(text.size()), &raw,
