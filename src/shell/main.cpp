@@ -278,11 +278,14 @@ bool TfMain::create()
 void TfMain::fillLists()
 {
     const startup::RegisterLists lists = startup::registerLists(m_cursors);
+    // Also called again after the settlement list was replaced: the lists start over.
     if (auto *sTipus = findChild<QComboBox *>(QStringLiteral("sTipus"))) {
+        sTipus->clear();
         sTipus->addItems(startup::searchTypeChoices(lists.types));
         sTipus->setCurrentIndex(0);
     }
     if (auto *sTelepules = findChild<QComboBox *>(QStringLiteral("sTelepules"))) {
+        sTelepules->clear();
         sTelepules->addItems(lists.settlements);
         sTelepules->setCurrentIndex(-1);
         sTelepules->setCurrentText(QString());
@@ -384,6 +387,7 @@ void TfMain::Label88Click()
     TfReg settings(m_cursors.tDefaults, this);
     connect(&settings, &TfReg::userDataStored, this,
             [this] { m_cegnev->setText(m_cursors.tDefaults.text(QStringLiteral("Name"))); });
+    connect(&settings, &TfReg::settlementsReplaced, this, &TfMain::fillLists);
     settings.exec();
 }
 
