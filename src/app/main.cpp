@@ -10,7 +10,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProcess>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
@@ -111,7 +110,6 @@ int main(int argc, char **argv)
     // menu entry a Wayland desktop matches the windows with.
     QGuiApplication::setDesktopFileName(QStringLiteral("hu.pelmora.Pelmora"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("hu.pelmora.Pelmora")));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Qt's own dialogs (files, printing, message boxes) speak Hungarian like the rest.
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("qtbase"),

@@ -39,14 +39,14 @@ void general(Report &report, const RowValues &p, bool withMinimumPrice)
         };
         if (withMinimumPrice)
             second.append(withUnit(QStringLiteral("Minimum ár:"),
-                                   p.numberText(QStringLiteral("MinimumAr")), forint, 22));
+                                   p.amountText(QStringLiteral("MinimumAr")), forint, 22));
         return std::vector<Band> {
             sheet::row(
                 report,
                 {cell(QStringLiteral("Építés éve:"), p.numberText(QStringLiteral("EpitesEve")), 28),
                  withUnit(QStringLiteral("Épület területe:"),
                           p.numberText(QStringLiteral("EpuletTerulet")), squareMetre, 28),
-                 withUnit(QStringLiteral("Ár:"), p.numberText(QStringLiteral("Ar")), forint, 22)}),
+                 withUnit(QStringLiteral("Ár:"), p.amountText(QStringLiteral("Ar")), forint, 22)}),
             sheet::row(report, second, 3),
             sheet::row(report,
                        {withUnit(QStringLiteral("Összes helység:"),

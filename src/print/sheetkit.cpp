@@ -215,6 +215,11 @@ double RowValues::number(const QString &field) const
     return cursor.valueOf(record, field).toDouble();
 }
 
+QString RowValues::amountText(const QString &field) const
+{
+    return textformat::amountText(number(field));
+}
+
 bool RowValues::boolean(const QString &field) const
 {
     return cursor.valueOf(record, field).toBool();

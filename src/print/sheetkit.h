@@ -72,4 +72,6 @@ struct RowValues
     double number(const QString &field) const;
     bool boolean(const QString &field) const;
     QString numberText(const QString &field) const { return sheet::number(number(field)); }
+    // A price grouped as the windows show it ("25 500 000").
+    QString amountText(const QString &field) const;
 };

@@ -19,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -257,7 +256,7 @@ void TfArchivum::DBGrid1Scroll()
         const QString field = edit->objectName();
         if (money.contains(field) || whole.contains(field))
             edit->setText(archive.isEmpty() ? QString()
-                                            : QLocale().toString(archive.number(field), 'f', 0));
+                                            : textformat::amountText(archive.number(field)));
         else
             edit->setText(archive.text(field));
     }

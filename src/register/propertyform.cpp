@@ -233,8 +233,11 @@ QWidget *PropertyForm::makeNumberControl(const Row &row)
     case Kind::Price:
         return m_binder.bind(new NumberEdit(name, QStringLiteral(" Ft"), 0, priceLimit), field,
                              false);
-    case Kind::Year:
-        return m_binder.bind(new NumberEdit(name, QString(), 0, yearLimit), field, true);
+    case Kind::Year: {
+        auto *year = new NumberEdit(name, QString(), 0, yearLimit);
+        year->setGroupSeparatorShown(false);
+        return m_binder.bind(year, field, true);
+    }
     case Kind::Area:
         return m_binder.bind(new NumberEdit(name, QString(), 0, areaLimit), field, true);
     default:

@@ -78,6 +78,10 @@ QLineEdit *BoundFields::edit(QWidget *parent, const QString &objectName, const Q
     auto *control = new QLineEdit(parent);
     control->setObjectName(objectName);
     control->setReadOnly(true);
+    // Prices read as the grids show them; other numbers (years, areas with their fractions)
+    // as the register writes them.
+    if (field == QLatin1String("Ar") || field == QLatin1String("MinimumAr"))
+        return m_binder.bindAmount(control, field);
     return m_binder.bind(control, field);
 }
 

@@ -36,6 +36,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
@@ -45,6 +46,22 @@ namespace {
 
 constexpr int stripWidth = 190;
 const QSize workArea(840, 700);
+const QString geometryKey = QStringLiteral("fMain/geometry");
+
+// The work area's picture, drawn for the area's size rather than stretched.
+class BackgroundPicture : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        if (pixmap().size() != size())
+            setPixmap(workAreaBackground(size()));
+    }
+};
 
 } // namespace
 
@@ -70,18 +87,24 @@ TfMain::TfMain(Database &db, Windows &windows, QWidget *parent)
     strip->setAutoFillBackground(true);
     QPalette stripPalette = strip->palette();
     stripPalette.setColor(QPalette::Window, QColor(0x9f, 0xb4, 0xcf));
+    // Its own dark text on its own light colour: a dark desktop theme's light text would vanish.
+    stripPalette.setColor(QPalette::WindowText, QColor(0x10, 0x1c, 0x30));
     strip->setPalette(stripPalette);
     layout->addWidget(strip);
     buildMenu(strip);
 
+    // The work area grows with the window; the panels lie on one another in it, one shown at a
+    // time, each as large as the area.
     auto *area = new QWidget;
     area->setObjectName(QStringLiteral("Panel2"));
-    area->setFixedSize(workArea);
-    layout->addWidget(area);
-    m_background = new QLabel(area);
+    area->setMinimumSize(workArea);
+    layout->addWidget(area, 1);
+    auto *stack = new QGridLayout(area);
+    stack->setContentsMargins(0, 0, 0, 0);
+    m_background = new BackgroundPicture(area);
     m_background->setObjectName(QStringLiteral("Image1"));
-    m_background->setGeometry(QRect(QPoint(0, 0), workArea));
-    m_background->setPixmap(workAreaBackground(workArea));
+    m_background->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    stack->addWidget(m_background, 0, 0);
 
     m_pNew = new NewPropertyPanel(m_cursors, m_windows.registerWindows);
     m_pReszletes = new ReszletesPanel;
@@ -89,8 +112,7 @@ TfMain::TfMain(Database &db, Windows &windows, QWidget *parent)
     m_pUpload = new UploadPanel(m_cursors);
     for (QWidget *panel : {static_cast<QWidget *>(m_pNew), static_cast<QWidget *>(m_pReszletes),
                            static_cast<QWidget *>(m_pSearch), static_cast<QWidget *>(m_pUpload)}) {
-        panel->setParent(area);
-        panel->setGeometry(QRect(QPoint(0, 0), workArea));
+        stack->addWidget(panel, 0, 0);
         panel->setAutoFillBackground(true);
         panel->hide();
     }
@@ -110,9 +132,20 @@ TfMain::TfMain(Database &db, Windows &windows, QWidget *parent)
         TfFtp server(m_cursors.tDefaults, this);
         server.exec();
     });
-    setFixedSize(sizeHint().expandedTo(QSize(stripWidth + workArea.width(), workArea.height())));
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeWindow();
+}
+
+void TfMain::placeWindow()
+{
+    setMinimumSize(
+        minimumSizeHint().expandedTo(QSize(stripWidth + workArea.width(), workArea.height())));
+    // Where and how large it was left on this workstation; a first start centres it.
+    const QByteArray kept = datadirectory::settings().value(geometryKey).toByteArray();
+    if (kept.isEmpty() || !restoreGeometry(kept)) {
+        resize(minimumSize());
+        if (const QScreen *screen = QApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
 }
 
 // The windows made over this one work on its cursors: they go first, the last made first, while
@@ -278,11 +311,14 @@ bool TfMain::create()
 void TfMain::fillLists()
 {
     const startup::RegisterLists lists = startup::registerLists(m_cursors);
+    // Also called again after the settlement list was replaced: the lists start over.
     if (auto *sTipus = findChild<QComboBox *>(QStringLiteral("sTipus"))) {
+        sTipus->clear();
         sTipus->addItems(startup::searchTypeChoices(lists.types));
         sTipus->setCurrentIndex(0);
     }
     if (auto *sTelepules = findChild<QComboBox *>(QStringLiteral("sTelepules"))) {
+        sTelepules->clear();
         sTelepules->addItems(lists.settlements);
         sTelepules->setCurrentIndex(-1);
         sTelepules->setCurrentText(QString());
@@ -384,6 +420,7 @@ void TfMain::Label88Click()
     TfReg settings(m_cursors.tDefaults, this);
     connect(&settings, &TfReg::userDataStored, this,
             [this] { m_cegnev->setText(m_cursors.tDefaults.text(QStringLiteral("Name"))); });
+    connect(&settings, &TfReg::settlementsReplaced, this, &TfMain::fillLists);
     settings.exec();
 }
 
@@ -418,8 +455,14 @@ void TfMain::Label81Click()
     TfQuit quit(this);
     if (quit.exec() != QDialog::Accepted || !m_pNew->mayDiscardInput())
         return;
+    keepGeometry();
     removeLockFile();
     m_exit();
+}
+
+void TfMain::keepGeometry()
+{
+    datadirectory::settings().setValue(geometryKey, saveGeometry());
 }
 
 void TfMain::closeEvent(QCloseEvent *event)
@@ -428,6 +471,7 @@ void TfMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    keepGeometry();
     m_cursors.tDefaults.close();
     m_cursors.tTelep.close();
     removeLockFile();

@@ -51,6 +51,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The size and place it was left at on this workstation, at least the work area's size.
+    void placeWindow();
+    void keepGeometry();
     void buildMenu(QWidget *strip);
     MenuLabel *menuEntry(const char *name, const QString &caption, void (TfMain::*action)());
     QWidget *buildBand();

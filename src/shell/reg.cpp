@@ -1,7 +1,9 @@
 #include "shell/reg.h"
 
 #include "shell/kapcsolat.h"
+#include "shell/settlementimport.h"
 #include "store/cursor.h"
+#include "store/database.h"
 #include "store/server.h"
 #include "store/tables.h"
 #include "widgets/counties.h"
@@ -11,6 +13,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -182,6 +185,11 @@ void TfReg::buildDatabasePage()
     reload->setVisible(m_defaults.database().isServer());
     connect(reload, &QPushButton::clicked, this, [this] { guarded([this] { reloadClick(); }); });
     layout->addWidget(reload, 0, Qt::AlignLeft);
+    auto *settlements = new QPushButton(QStringLiteral("Településlista betöltése..."));
+    settlements->setObjectName(QStringLiteral("btTelepulesBetoltes"));
+    connect(settlements, &QPushButton::clicked, this,
+            [this] { guarded([this] { btTelepulesBetoltesClick(); }); });
+    layout->addWidget(settlements, 0, Qt::AlignLeft);
     layout->addStretch();
     m_pages->addTab(page, QStringLiteral("Adatbázis"));
 }
@@ -202,6 +210,33 @@ void TfReg::reloadClick()
 {
     m_defaults.reread();
     FormActivate();
+}
+
+void TfReg::btTelepulesBetoltesClick()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Pelmora - Településlista betöltése"), QString(),
+        QStringLiteral("CSV fájlok (*.csv);;Minden fájl (*)"));
+    if (path.isEmpty())
+        return;
+    Database &db = m_defaults.database();
+    const settlementimport::Reading reading = settlementimport::readFile(path);
+    const QString summary =
+        settlementimport::summaryText(reading, settlementimport::compare(db, reading));
+    if (reading.rows.isEmpty()) {
+        showMessage(QStringLiteral("A fájlban nincs használható sor, a településlista nem "
+                                   "változott.\n\n") +
+                    summary);
+        return;
+    }
+    if (!askQuestion(summary +
+                     QStringLiteral("\n\nLecseréli a településlistát a fájl "
+                                    "soraira?")))
+        return;
+    settlementimport::replace(db, reading.rows);
+    emit settlementsReplaced();
+    showMessage(QStringLiteral("A településlista %1 településsel a helyére került.")
+                    .arg(reading.rows.size()));
 }
 
 void TfReg::connectPages(QPushButton *save1, QPushButton *save3)

@@ -28,6 +28,8 @@ public:
 signals:
     // Page one was stored: the company name may have changed.
     void userDataStored();
+    // The settlement table was replaced from a file: the lists that offer it are stale.
+    void settlementsReplaced();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -40,6 +42,7 @@ private:
     void showDatabase();
     // The settings record as it is now, after another workstation stored it.
     void reloadClick();
+    void btTelepulesBetoltesClick();
     void connectPages(QPushButton *save1, QPushButton *save3);
     void FormActivate();
     bool BitBtn1Click();

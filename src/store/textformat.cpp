@@ -5,6 +5,12 @@
 
 namespace textformat {
 
+const QLocale &locale()
+{
+    static const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
+    return hungarian;
+}
+
 double roundHalfEven(double value)
 {
     if (!std::isfinite(value))
@@ -20,7 +26,7 @@ double roundHalfEven(double value)
 
 QString timestampText(const QDateTime &when)
 {
-    const QLocale locale = QLocale::system();
+    const QLocale &locale = textformat::locale();
     QString date = locale.toString(when.date(), QLocale::ShortFormat);
     if (when.time() == QTime(0, 0))
         return date;
@@ -38,8 +44,13 @@ QString timestampNow()
 
 QString moneyText(double amount)
 {
-    const QLocale locale = QLocale::system();
+    const QLocale &locale = textformat::locale();
     return locale.toCurrencyString(amount, locale.currencySymbol(), 0);
+}
+
+QString amountText(double amount)
+{
+    return locale().toString(std::isfinite(amount) ? amount : 0.0, 'f', 0);
 }
 
 namespace {
@@ -62,7 +73,7 @@ QString plainNumber(double value, QChar decimalPoint)
 
 QString numberText(double value)
 {
-    const QString decimal = QLocale::system().decimalPoint();
+    const QString decimal = locale().decimalPoint();
     return plainNumber(value, decimal.isEmpty() ? QLatin1Char('.') : decimal.at(0));
 }
 

@@ -42,6 +42,12 @@ QLineEdit *FieldBinder::bind(QLineEdit *edit, const QString &field)
     return edit;
 }
 
+QLineEdit *FieldBinder::bindAmount(QLineEdit *edit, const QString &field)
+{
+    m_bindings.append({edit, Kind::Amount, fieldDef(field).name, {}});
+    return edit;
+}
+
 QComboBox *FieldBinder::bind(QComboBox *combo, const QString &field)
 {
     const FieldDef &def = fieldDef(field);
@@ -88,12 +94,15 @@ void FieldBinder::load(const Cursor &cursor) const
 void FieldBinder::loadOne(const Binding &binding, const Cursor &cursor) const
 {
     switch (binding.kind) {
-    case Kind::Line: {
+    case Kind::Line:
+    case Kind::Amount: {
         auto *edit = static_cast<QLineEdit *>(binding.control);
         const FieldKind kind = fieldDef(binding.field).kind;
         // No record shows no number, rather than a 0 nobody entered.
         QString shown;
-        if (!cursor.isEmpty())
+        if (!cursor.isEmpty() && binding.kind == Kind::Amount)
+            shown = textformat::amountText(cursor.number(binding.field));
+        else if (!cursor.isEmpty())
             shown = kind == FieldKind::Float ? textformat::numberText(cursor.number(binding.field))
                                              : cursor.text(binding.field);
         // A box already showing the value keeps its caret: a window that writes as the user
@@ -137,6 +146,7 @@ void FieldBinder::clear() const
     for (const Binding &binding : m_bindings) {
         switch (binding.kind) {
         case Kind::Line:
+        case Kind::Amount:
             static_cast<QLineEdit *>(binding.control)->clear();
             break;
         case Kind::Combo:
@@ -177,6 +187,14 @@ void FieldBinder::appendValues(const Binding &binding, FieldValues &values) cons
         // A masked edit pads with blanks, which are not part of what was typed.
         values.append(
             {binding.field, edit->inputMask().isEmpty() ? edit->text() : edit->text().trimmed()});
+        break;
+    }
+    case Kind::Amount: {
+        // Back as the number it shows, group separators and all.
+        const QString shown = static_cast<const QLineEdit *>(binding.control)->text();
+        values.append(
+            {binding.field,
+             shown.isEmpty() ? QVariant() : QVariant(textformat::locale().toDouble(shown))});
         break;
     }
     case Kind::Combo:

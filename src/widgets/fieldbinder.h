@@ -33,6 +33,8 @@ public:
 
     // Texts; a numeric field is shown as the register writes numbers (read-only views).
     QLineEdit *bind(QLineEdit *edit, const QString &field);
+    // A price or an area in a read-only view, grouped as the grids show amounts ("12 500 000").
+    QLineEdit *bindAmount(QLineEdit *edit, const QString &field);
     // An editable or fixed list, by its text. An editable one is made so before it is bound, so
     // that its line takes the field's width.
     QComboBox *bind(QComboBox *combo, const QString &field);
@@ -57,7 +59,7 @@ public:
     void write(Cursor &cursor) const;
 
 private:
-    enum class Kind { Line, Combo, Index, Check, Number, WholeNumber, Memo };
+    enum class Kind { Line, Amount, Combo, Index, Check, Number, WholeNumber, Memo };
     struct Binding
     {
         QWidget *control;

@@ -11,6 +11,8 @@ NumberEdit::NumberEdit(const QString &objectName, const QString &suffix, double 
     : QDoubleSpinBox(parent)
 {
     setObjectName(objectName);
+    // Typed and shown the Hungarian way on any desktop, as every other number of the program.
+    setLocale(textformat::locale());
     setSuffix(suffix);
     setRange(minimum, maximum);
     setDecimals(4);
@@ -29,7 +31,11 @@ int NumberEdit::wholeValue() const
 
 QString NumberEdit::textFromValue(double value) const
 {
-    return locale().toString(textformat::roundHalfEven(value), 'f', 0);
+    QLocale shown = locale();
+    // A year is not an amount: "1978", never "1 978".
+    if (!isGroupSeparatorShown())
+        shown.setNumberOptions(shown.numberOptions() | QLocale::OmitGroupSeparator);
+    return shown.toString(textformat::roundHalfEven(value), 'f', 0);
 }
 
 QString NumberEdit::numberPart(QString text) const

@@ -148,6 +148,29 @@ private slots:
             QCOMPARE(county->currentText().size(), 30);
         }
     }
+
+    // Prices grouped, years not, typed and shown alike under any LANG (this suite also runs
+    // under LANG=C.UTF-8).
+    void numbersShownTheHungarianWay()
+    {
+        BothWindows w;
+        for (QWidget *window :
+             {static_cast<QWidget *>(w.entry.get()), static_cast<QWidget *>(w.modify.get())}) {
+            auto *year = window->findChild<NumberEdit *>(u"nEpitesEve"_s);
+            auto *price = window->findChild<NumberEdit *>(u"nAr"_s);
+            QVERIFY(year && price);
+            year->setValue(1978);
+            QCOMPARE(year->text(), u"1978"_s);
+            price->setValue(12500000);
+            QCOMPARE(price->text(), u"12\u00A0500\u00A0000 Ft"_s);
+            // Typed with a decimal comma, as a Hungarian types it.
+            price->selectAll();
+            QTest::keyClicks(price, u"2500000,4"_s);
+            price->interpretText();
+            QCOMPARE(price->wholeValue(), 2500000);
+            QCOMPARE(price->text(), u"2\u00A0500\u00A0000 Ft"_s);
+        }
+    }
 };
 
 QTEST_MAIN(TestPropertyForm)

@@ -139,6 +139,7 @@ class TestTalloz : public QObject
         r.add(QStringLiteral("A-100"), 10000000,
               {{"TipusText", QStringLiteral("családi ház")},
                {"EpuletTerulet", 85.5},
+               {"EpitesEve", 1978},
                {"TelekTeruletMertek", QStringLiteral("négyszögöl")},
                {"OsszesHelyseg", 5},
                {"CimVaros", QStringLiteral("Szőreg")},
@@ -180,7 +181,10 @@ private slots:
                  QStringLiteral("Pelmora - Ingatlan Nyilvántartás (Tallózás)"));
         QCOMPARE(b.r.shown(b.w), QStringLiteral("A-100"));
         QCOMPARE(child<QLineEdit>(b.w, "DBEdit2")->text(), QStringLiteral("családi ház"));
-        QCOMPARE(child<QLineEdit>(b.w, "DBEdit4")->text(), QStringLiteral("10000000"));
+        // The price grouped as the grids show it; a year is no amount. The same under any LANG
+        // (this suite also runs under LANG=C.UTF-8).
+        QCOMPARE(child<QLineEdit>(b.w, "DBEdit4")->text(), QStringLiteral("10\u00A0000\u00A0000"));
+        QCOMPARE(child<QLineEdit>(b.w, "DBEdit5")->text(), QStringLiteral("1978"));
         QCOMPARE(child<QLineEdit>(b.w, "DBEdit7")->text(), QStringLiteral("85,5"));
         QCOMPARE(child<QLineEdit>(b.w, "DBEdit9")->text(), QStringLiteral("5"));
         QCOMPARE(child<QLineEdit>(b.w, "DBEdit12")->text(), QStringLiteral("négyszögöl"));
@@ -420,7 +424,7 @@ private slots:
         QCOMPARE(rows,
                  (QStringList {QStringLiteral("Őri Gyula| Győr, Fő utca 1.|06 30 123 4567"),
                                QStringLiteral("Őri Gyuláné| Győr, Fő utca 1.|06 30 765 4321")}));
-        QCOMPARE(minimum, QStringLiteral("1800000"));
+        QCOMPARE(minimum, QStringLiteral("1\u00A0800\u00A0000"));
         QCOMPARE(megbizo, QStringLiteral("Kovács Ödön"));
         QCOMPARE(anyja, QStringLiteral("Szűcs Éva"));
         QCOMPARE(flags, (QList<bool> {false, true, true, false, false}));

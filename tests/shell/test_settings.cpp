@@ -2,6 +2,7 @@
 #include "publish/ftpsecurity.h"
 #include "shell/askftp.h"
 #include "shell/reg.h"
+#include "store/cp1250.h"
 #include "store/cursor.h"
 #include "store/database.h"
 #include "store/datadirectory.h"
@@ -15,10 +16,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -36,6 +40,24 @@ private:
     }
 
     static void retype(QLineEdit *edit, const QString &text) { retypeText(edit, text); }
+
+    // Picks `path` in the next file dialog as a user would: its name typed, then "Megnyitás".
+    static void pickFile(DialogAnswerer &answerer, const QString &path)
+    {
+        answerer.handle([path](QWidget *window) {
+            auto *dialog = qobject_cast<QFileDialog *>(window);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Pelmora - Településlista betöltése"));
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setFocus();
+            name->selectAll();
+            typeText(name, path);
+            QTest::mouseClick(
+                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open),
+                Qt::LeftButton);
+        });
+    }
 
     // A new register whose settings record already names an agency.
     struct StoredSettings
@@ -162,6 +184,84 @@ private slots:
         }
         QCOMPARE(answerer.seen().size(), 5);
         QCOMPARE(answerer.pending(), 0);
+    }
+
+    // The settlement list loaded from a file through the database page: the summary is asked
+    // about first, and only "OK" replaces the table.
+    void settlementListLoadedFromAFile()
+    {
+        TempDataDir dir;
+        Database db(dir.path(), datadirectory::seed);
+        datadirectory::prepare(db);
+        Cursor defaults(db, tables::defaults, false);
+        defaults.open();
+        auto names = [&db] {
+            Cursor settlements(db, tables::telepules, true);
+            settlements.open();
+            QStringList rows;
+            for (settlements.first(); !settlements.atEnd(); settlements.next())
+                rows << settlements.text(QStringLiteral("Irsz")) + QLatin1Char(' ') +
+                        settlements.text(QStringLiteral("Name")) + QLatin1Char('/') +
+                        settlements.text(QStringLiteral("Megye"));
+            return rows;
+        };
+        const QStringList shipped = names();
+        auto file = [&dir](const char *name, const QByteArray &bytes) {
+            QFile out(dir.filePath(QString::fromLatin1(name)));
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+                qFatal("cannot write %s", name);
+            return out.fileName();
+        };
+        const QString mixed = file("posta.csv",
+                                   cp1250::encode(QStringLiteral("Postcode,Settlement,County\r\n"
+                                                                 "1117,Budapest XI. kerület,\r\n"
+                                                                 "12,Rossz,Pest\r\n"
+                                                                 "7630,Pécs,Baranya\r\n")));
+        const QString useless = file("rossz.csv", "Irsz;Település;Megye\n12;Rossz;Pest\n");
+        const QString noHeader = file("fej.csv", "7630;Pécs;Baranya\n");
+
+        DialogAnswerer answerer;
+        // Loads `path` from a fresh window, answering what comes after the file dialog; how
+        // many times the table was replaced.
+        auto load = [&](const QString &path,
+                        const QList<std::pair<const char *, const char *>> &answers) -> int {
+            answerer.handle([&](QWidget *w) {
+                child<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
+                pickFile(answerer, path);
+                for (const auto &[window, button] : answers)
+                    answerer.answerIn(QString::fromLatin1(window), QString::fromUtf8(button));
+                QTest::mouseClick(child<QPushButton>(w, "btTelepulesBetoltes"), Qt::LeftButton);
+                w->close();
+            });
+            TfReg reg(defaults);
+            QSignalSpy replaced(&reg, &TfReg::settlementsReplaced);
+            reg.exec();
+            // An answer left over means a window that should have come did not.
+            return answerer.pending() == 0 ? int(replaced.count()) : -1;
+        };
+
+        QCOMPARE(load(useless, {{"fUzenet", "OK"}}), 0);
+        QVERIFY(answerer.lastSeen().startsWith(QStringLiteral("A fájlban nincs használható sor")));
+        QVERIFY(answerer.lastSeen().contains(QStringLiteral("2. sor: hibás irányítószám")));
+        QCOMPARE(load(noHeader, {{"fUzenet", "OK"}}), 0);
+        QVERIFY(answerer.lastSeen().contains(QStringLiteral("nem nevezi meg")));
+        QCOMPARE(names(), shipped);
+
+        // Declined: the summary was shown, nothing changed.
+        QCOMPARE(load(mixed, {{"fKerdes", "Mégsem"}}), 0);
+        const QString summary = answerer.lastSeen();
+        QVERIFY(summary.contains(QStringLiteral("A fájl 2 használható sort tartalmaz "
+                                                "(Windows-1250).")));
+        QVERIFY(summary.contains(QStringLiteral("3. sor: hibás irányítószám")));
+        QVERIFY(summary.endsWith(QStringLiteral("Lecseréli a településlistát a fájl soraira?")));
+        QCOMPARE(names(), shipped);
+
+        QCOMPARE(load(mixed, {{"fKerdes", "OK"}, {"fUzenet", "OK"}}), 1);
+        QCOMPARE(answerer.lastSeen(),
+                 QStringLiteral("A településlista 2 településsel a helyére került."));
+        QCOMPARE(names(),
+                 (QStringList {QStringLiteral("1117 Budapest XI. kerület/Budapest"),
+                               QStringLiteral("7630 Pécs/Baranya")}));
     }
 
     // A settings table that fails under the window: each "Rögzít" says so, the record keeps

@@ -58,6 +58,26 @@ private slots:
         QCOMPARE(money, QStringLiteral("12 500 000 Ft"));
         QCOMPARE(textformat::moneyText(0).replace(QChar(0xa0), QLatin1Char(' ')),
                  QStringLiteral("0 Ft"));
+        // Amounts grouped with a space that never breaks the number apart; years are no amount.
+        QCOMPARE(textformat::amountText(12500000), QStringLiteral("12\u00A0500\u00A0000"));
+        QCOMPARE(textformat::amountText(999), QStringLiteral("999"));
+        QCOMPARE(textformat::numberText(1978), QStringLiteral("1978"));
+    }
+
+    // The same texts whatever LANG says: this suite runs under hu_HU.UTF-8 and C.UTF-8 alike.
+    void independentOfTheRegionalSettings()
+    {
+        qInfo("regional settings: %s", qPrintable(QLocale::system().name()));
+        QCOMPARE(textformat::locale().decimalPoint(), QStringLiteral(","));
+        QCOMPARE(textformat::locale().groupSeparator(), QStringLiteral("\u00A0"));
+        QCOMPARE(textformat::moneyText(1234567.4), QStringLiteral("1\u00A0234\u00A0567\u00A0Ft"));
+        QCOMPARE(textformat::timestampText(QDateTime(QDate(2026, 12, 10), QTime(0, 0))),
+                 QStringLiteral("2026. 12. 10."));
+        // A default locale set by someone else changes nothing either.
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(textformat::numberText(12.5), QStringLiteral("12,5"));
+        QCOMPARE(textformat::amountText(1000), QStringLiteral("1\u00A0000"));
+        QLocale::setDefault(QLocale::system());
     }
 
     void memoLineBreaks()
