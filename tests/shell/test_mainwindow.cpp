@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSet>
+#include <QTextBrowser>
 #include <QtTest>
 
 // The side menu as a user clicks it: through the window, so that whatever lies on top of an
@@ -86,6 +88,123 @@ private slots:
         clickEntry(main, "Label79");
         QVERIFY(main->panel(QStringLiteral("pSearch"))->isVisible());
         QVERIFY(!main->panel(QStringLiteral("pNew"))->isVisible());
+    }
+
+    void menuByKeyboard()
+    {
+        TfMain *main = m_main;
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        const QStringList order {"Label78",  "Label79", "Label80",   "Label89",
+                                 "Label44",  "Label2",  "Label88",   "Label110",
+                                 "Label104", "Label96", "LabelSugo", "Label81"};
+        // Tab walks the menu from top to bottom.
+        auto *first = main->findChild<QLabel *>(order.first());
+        first->setFocus(Qt::TabFocusReason);
+        QStringList walked {QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(walked, order);
+        // Every entry tells its key, and no two share one.
+        QStringList keys;
+        for (const QString &name : order)
+            keys << main->findChild<QLabel *>(name)->toolTip();
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), order.size());
+
+        // Space on the focused entry opens its panel; its Alt key does the same from a field of
+        // another panel.
+        main->findChild<QLabel *>(QStringLiteral("Label79"))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(main->panel(QStringLiteral("pSearch"))->isVisible());
+        auto *field = main->findChild<QLineEdit *>(QStringLiteral("sAzonosito"));
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_U, Qt::AltModifier);
+        QVERIFY(main->panel(QStringLiteral("pNew"))->isVisible());
+        QVERIFY(!main->panel(QStringLiteral("pSearch"))->isVisible());
+        QCOMPARE(field->text(), QString()); // the key typed nothing
+
+        // Under the cover over the menu, keys reach no entry either.
+        main->showDetailedDescription();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+        main->findChild<QLabel *>(QStringLiteral("Label79"))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(main->panel(QStringLiteral("pReszletes"))->isVisible());
+        QVERIFY(!main->panel(QStringLiteral("pSearch"))->isVisible());
+    }
+
+    void hiddenPanelTakesNoKeys()
+    {
+        TfMain *main = m_main;
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        clickEntry(main, "Label79");
+        // The focus on the panel's "Tallózás...", the button before "Nyomtatás...".
+        auto *browse = main->findChild<QPushButton *>(QStringLiteral("Button2"));
+        browse->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), browse);
+
+        DialogAnswerer answerer;
+        answerer.handle([](QWidget *about) { about->close(); });
+        clickEntry(main, "Label96");
+        QCOMPARE(answerer.windows(), QStringList {QStringLiteral("fAbout")});
+        QVERIFY(!main->panel(QStringLiteral("pSearch"))->isVisible());
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QVERIFY2(focused->isVisible(), qPrintable(focused->objectName()));
+
+        // Tab then Space reach only what is on screen: no print dialog of the hidden panel.
+        answerer.handle([](QWidget *window) { window->close(); });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget()->isVisible());
+        QVERIFY(QApplication::focusWidget() != main->findChild<QWidget *>("BitBtn6"));
+        const QString target = QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(!answerer.windows().contains(QStringLiteral("fValasztNyomtat")));
+        QVERIFY2(target.startsWith(QStringLiteral("Label")), qPrintable(target));
+    }
+
+    void helpFromF1AndTheMenu()
+    {
+        TfMain *main = m_main;
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        clickEntry(main, "Label79");
+        auto *field = main->findChild<QLineEdit *>(QStringLiteral("sAzonosito"));
+        field->setFocus(Qt::TabFocusReason);
+
+        DialogAnswerer answerer;
+        QString caption;
+        QString guide;
+        auto readGuide = [&](QWidget *help) {
+            caption = help->windowTitle();
+            guide = help->findChild<QTextBrowser *>(QStringLiteral("sSugo"))->toPlainText();
+            QTest::mouseClick(help->findChild<QPushButton *>(QStringLiteral("BitBtn1")),
+                              Qt::LeftButton);
+        };
+        answerer.handle(readGuide);
+        QTest::keyClick(field, Qt::Key_F1);
+        QCOMPARE(answerer.windows(), QStringList {QStringLiteral("fSugo")});
+        QCOMPARE(caption, QStringLiteral("Pelmora - Súgó"));
+        for (const char *topic : {"Első indítás", "Ingatlan felvitele", "Keresés", "Érdeklődők",
+                                  "Feltöltés", "PDF", "Biztonsági mentés"})
+            QVERIFY2(guide.contains(QString::fromUtf8(topic)), topic);
+        // The guide lists every menu entry's key, as the entry's tooltip shows it.
+        for (auto *entry : main->findChildren<QLabel *>()) {
+            if (entry->toolTip().startsWith(QStringLiteral("Alt+")))
+                QVERIFY2(guide.contains(entry->toolTip()), qPrintable(entry->toolTip()));
+        }
+        // F1 leaves the panel as it was.
+        QVERIFY(main->panel(QStringLiteral("pSearch"))->isVisible());
+
+        guide.clear();
+        answerer.handle(readGuide);
+        clickEntry(main, "LabelSugo");
+        QCOMPARE(answerer.windows().last(), QStringLiteral("fSugo"));
+        QVERIFY(guide.contains(QStringLiteral("Első indítás")));
     }
 
     void modalWindowsLeaveTheBackground()
