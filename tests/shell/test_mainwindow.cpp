@@ -19,8 +19,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -281,6 +283,95 @@ private slots:
         QVERIFY(!requests.boolean(QStringLiteral("Utkozes")));
         // The form is cleared for the next property.
         QCOMPARE(pNew->findChild<QLineEdit *>(QStringLiteral("nAzonosito"))->text(), QString());
+    }
+
+    void hitsLeadToTheBrowseWindowAndPrint()
+    {
+        TfMain *main = m_main;
+        Cursor &properties = main->cursors().tEgyszeru;
+        const struct
+        {
+            const char *id;
+            const char *varos;
+            double ar;
+        } register_[] = {
+            {"SZ-1", "Szeged", 20000000}, {"PE-2", "Pécs", 25000000}, {"SZ-3", "Szeged", 30000000}};
+        for (const auto &p : register_) {
+            properties.append();
+            properties.setValue(QStringLiteral("Azonosito"), QString::fromUtf8(p.id));
+            properties.setValue(QStringLiteral("TipusText"), QStringLiteral("Lakás"));
+            properties.setValue(QStringLiteral("CimVaros"), QString::fromUtf8(p.varos));
+            properties.setValue(QStringLiteral("Ar"), p.ar);
+            properties.post();
+        }
+        Cursor requests(*m_program->database(), tables::erdeklodes, false);
+        requests.append();
+        requests.setValue(QStringLiteral("Nev"), QStringLiteral("Kovács Éva"));
+        requests.setValue(QStringLiteral("Telepules"), QStringLiteral("szeged"));
+        requests.setValue(QStringLiteral("Artol"), 1000000);
+        requests.setValue(QStringLiteral("Arig"), 50000000);
+        requests.post();
+        const QString pdf = m_dir->filePath(QStringLiteral("talalatok.pdf"));
+        m_program->windows().printReports->output.setPrinterFactory([pdf] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return printer;
+        });
+
+        QStringList titles;
+        QStringList row;
+        QString browsed;
+        DialogAnswerer answerer;
+        answerer.handle([&](QWidget *requestsWindow) {
+            DialogAnswerer inHits;
+            inHits.handle([&](QWidget *hits) {
+                auto *list = hits->findChild<QTableView *>(QStringLiteral("uTalalatok"));
+                QAbstractItemModel *model = list->model();
+                for (int c = 0; c < model->columnCount(); ++c) {
+                    titles << model->headerData(c, Qt::Horizontal).toString();
+                    row << model->index(1, c).data().toString();
+                }
+                // A double click on the second hit shows that property in the browse window.
+                DialogAnswerer inBrowse;
+                inBrowse.handle([&](QWidget *browse) {
+                    browsed = browse->objectName() + QLatin1Char(' ') +
+                        browse->findChild<QLineEdit *>(QStringLiteral("DBEdit1"))->text();
+                    browse->close();
+                });
+                const QRect cell = list->visualRect(model->index(1, 0));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+                QCOMPARE(inBrowse.pending(), 0);
+                QTest::mouseClick(hits->findChild<QPushButton *>(QStringLiteral("BitBtn2")),
+                                  Qt::LeftButton);
+                hits->close();
+            });
+            QTest::mouseClick(requestsWindow->findChild<QPushButton *>(QStringLiteral("Button2")),
+                              Qt::LeftButton);
+            requestsWindow->close();
+        });
+        clickEntry(main, "Label89");
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(titles,
+                 (QStringList {QStringLiteral("Azonosító"), QStringLiteral("Cím"),
+                               QStringLiteral("Típus"), QStringLiteral("Település"),
+                               QStringLiteral("Ár")}));
+        QCOMPARE(row.value(0), QStringLiteral("SZ-3"));
+        QCOMPARE(row.value(3), QStringLiteral("Szeged"));
+        QVERIFY2(row.value(4).remove(QChar(0xa0)).remove(u' ') == QStringLiteral("30000000Ft"),
+                 qPrintable(row.value(4)));
+        QCOMPARE(browsed, QStringLiteral("fTallozas SZ-3"));
+
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                    QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char *expected : {"Érdeklődés találatok", "Kovács Éva", "SZ-1", "SZ-3"})
+            QVERIFY2(printed.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY2(!printed.contains(QStringLiteral("PE-2")), qPrintable(printed));
     }
 
     void halfEnteredPropertyIsKeptUntilTheUserLetsItGo()
