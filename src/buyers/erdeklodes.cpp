@@ -247,7 +247,10 @@ void TfErdeklodes::Button2Click()
     const Record request = m_tErdeklodes.record();
     if (!request.boolean(QStringLiteral("Utkozes")))
         return;
-    guarded([&] { m_windows.fErdUtkoztet->showHits(matching::criteriaOf(request)); });
+    guarded([&] {
+        m_windows.fErdUtkoztet->showHits(matching::criteriaOf(request),
+                                         request.text(QStringLiteral("Nev")));
+    });
 }
 
 void TfErdeklodes::BitBtn2Click()

@@ -3,6 +3,7 @@
 #include "print/adatlap1.h"
 #include "print/adatlap2.h"
 #include "print/printreports.h"
+#include "print/printtalalatok.h"
 #include "store/cursorstate.h"
 #include "store/filter.h"
 #include "store/registerstate.h"
@@ -239,4 +240,11 @@ void printBlankSheets(PrintReports &reports, QWidget *parent)
     TfAdatlap2 fAdatlap2(reports.cursors.tDefaults);
     reports.output.run(
         Destination::Printer, [&](PrintCanvas &canvas) { fAdatlap2.paint(canvas); }, 1, parent);
+}
+
+void printHitsList(PrintReports &reports, const HitsHeading &heading, QWidget *parent)
+{
+    reports.output.run(
+        Destination::Printer,
+        [&](PrintCanvas &canvas) { paintHits(canvas, reports.cursors, heading); }, 1, parent);
 }

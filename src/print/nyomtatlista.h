@@ -55,3 +55,7 @@ void openPrintDialog(PrintReports &reports, QWidget *parent = nullptr);
 
 // "Adatlap nyomtatás" in the side menu: the two blank intake sheets straight to the printer.
 void printBlankSheets(PrintReports &reports, QWidget *parent = nullptr);
+
+struct HitsHeading;
+// The hits of a request (the register's view) straight to the printer.
+void printHitsList(PrintReports &reports, const HitsHeading &heading, QWidget *parent = nullptr);

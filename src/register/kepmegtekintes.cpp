@@ -22,7 +22,7 @@ TfKepmegtekint::TfKepmegtekint(QWidget *parent)
 
     m_view->setObjectName(QStringLiteral("kKep"));
     m_view->setFrameShape(QFrame::Box);
-    m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_view->setAlignment(Qt::AlignCenter);
     const int frame = 2 * m_view->frameWidth();
     m_view->setFixedSize(storedPhotoSide + frame, storedPhotoSide + frame);
     layout->addWidget(m_view, 0, Qt::AlignHCenter);
@@ -37,7 +37,8 @@ void TfKepmegtekint::loadPicture(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw StoreError(QStringLiteral("A(z) \"%1\" kép nem található vagy nem olvasható.")
                              .arg(QDir::toNativeSeparators(path)));
-    // Only what the window can show is decoded; the rest is cut off, not scaled.
-    m_view->setPixmap(QPixmap::fromImage(jpeg::toQImage(jpeg::decodeTopLeft(
-        file.readAll(), QDir::toNativeSeparators(path), QSize(storedPhotoSide, storedPhotoSide)))));
+    // A picked camera picture is far larger than the window: the user wants to see what is on
+    // it, so it is shrunk whole, as the stored copy will be; a smaller one keeps its size.
+    m_view->setPixmap(QPixmap::fromImage(jpeg::toQImage(
+        shrunkPicture(file.readAll(), QDir::toNativeSeparators(path), storedPhotoSide))));
 }

@@ -4,8 +4,8 @@
 
 class QLabel;
 
-// The photo viewer: a 300 by 300 window onto the picture at its own size, from its top left
-// corner, the way a stored photo fills it exactly.
+// The photo viewer: a 300 by 300 window showing the whole picture, shrunk to fit when it is
+// larger (a stored photo fills it exactly), centred when it is smaller.
 class TfKepmegtekint : public QDialog
 {
     Q_OBJECT

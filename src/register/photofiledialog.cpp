@@ -20,9 +20,11 @@ PhotoFileDialog::PhotoFileDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("pKep"));
     setOption(QFileDialog::DontUseNativeDialog);
-    setFileMode(QFileDialog::ExistingFile);
+    // Several photos of one property usually sit in one folder: they can be picked together.
+    setFileMode(QFileDialog::ExistingFiles);
     setAcceptMode(QFileDialog::AcceptOpen);
-    setNameFilter(QStringLiteral("JPEG Image File (*.jpg)"));
+    // Cameras and phones write every one of these endings; the filter is case-sensitive.
+    setNameFilter(photoNameFilter());
 
     m_preview->setObjectName(QStringLiteral("pKepElonezet"));
     m_preview->setFixedSize(previewSide + 4, previewSide + 4);
@@ -54,13 +56,18 @@ void PhotoFileDialog::showPreview(const QString &path)
         m_preview->setText(QStringLiteral("Nincs előnézet"));
 }
 
-QString askForPhoto(QWidget *parent, const QString &folder)
+QString photoNameFilter()
+{
+    return QStringLiteral("JPEG-képek (*.jpg *.jpeg *.JPG *.JPEG)");
+}
+
+QStringList askForPhotos(QWidget *parent, const QString &folder)
 {
     PhotoFileDialog dialog(parent);
     dialog.setDirectory(folder.isEmpty()
                             ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
                             : folder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog.selectedFiles();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QStringList>
 
 class QLabel;
 
-// The picture-open dialog `pKep`: JPEG files only, with a preview of the picked picture beside
-// the file list (Qt's own dialog, since a native one cannot show it).
+// The picture-open dialog `pKep`: JPEG files only, one or several at once, with a preview of the
+// picked picture beside the file list (Qt's own dialog, since a native one cannot show it).
 class PhotoFileDialog : public QFileDialog
 {
     Q_OBJECT
@@ -20,6 +21,8 @@ private:
     QLabel *m_preview;
 };
 
-// Asks for one photo, starting in `folder` (the user's pictures when empty); empty when the user
-// cancels.
-QString askForPhoto(QWidget *parent, const QString &folder);
+QString photoNameFilter();
+
+// Asks for photos, starting in `folder` (the user's pictures when empty), in the order the dialog
+// lists them; empty when the user cancels.
+QStringList askForPhotos(QWidget *parent, const QString &folder);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,6 +166,12 @@ void SearchPanel::connectButtons(const Buttons &b)
     connect(m_azonosito, &QLineEdit::textChanged, this, &SearchPanel::sAzonositoChange);
     connect(b.search, &QPushButton::clicked, this, &SearchPanel::BitBtn1Click);
     connect(m_azonosito, &QLineEdit::returnPressed, this, &SearchPanel::BitBtn1Click);
+    // The other fields pass Enter on to no one; here it searches from each of them too.
+    for (QWidget *field :
+         {static_cast<QWidget *>(m_telepules), static_cast<QWidget *>(m_telepules->lineEdit()),
+          static_cast<QWidget *>(m_tipus), static_cast<QWidget *>(m_artol),
+          static_cast<QWidget *>(m_arig)})
+        field->installEventFilter(this);
     connect(b.all, &QPushButton::clicked, this, &SearchPanel::BitBtn5Click);
     connect(m_grid, &CursorGrid::titleClicked, this, &SearchPanel::DBGrid1TitleClick);
     connect(m_grid, &CursorGrid::rowDoubleClicked, this, &SearchPanel::browseRequested);
@@ -179,6 +186,20 @@ void SearchPanel::connectButtons(const Buttons &b)
                         QStringLiteral("Nincs kiválaszott ingatlan, amit törölni lehetne!"));
     connectRecordAction(b.print, &SearchPanel::printRequested,
                         QStringLiteral("Nincs kiválaszott ingatlan, amit nyomtatni lehetne!"));
+}
+
+bool SearchPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QWidget::eventFilter(watched, event);
+    // A price typed but not yet taken by the box counts, as it does for "Keresés".
+    if (auto *price = qobject_cast<QAbstractSpinBox *>(watched))
+        price->interpretText();
+    BitBtn1Click();
+    return true;
 }
 
 // The actions on one record answer an empty list here rather than in the window that listens.

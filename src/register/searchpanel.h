@@ -25,6 +25,9 @@ public:
     void enter();
     CursorGrid *grid() const { return m_grid; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // Raised only when the list holds a record; the empty list is answered here.
     void modifyRequested();

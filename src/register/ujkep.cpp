@@ -6,6 +6,7 @@
 #include "register/registerwindows.h"
 #include "widgets/dialogframe.h"
 #include "widgets/errorboundary.h"
+#include "widgets/messages.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -109,13 +110,26 @@ void TfUjKep::addPhoto(const QString &path)
 
 void TfUjKep::add()
 {
-    if (m_list->count() >= maxPhotos)
+    if (m_list->count() >= maxPhotos) {
+        showMessage(QStringLiteral("A képlista megtelt: egy ingatlanhoz legfeljebb %1 kép "
+                                   "tartozhat. Helyet a \"Töröl\" gombbal szabadíthat fel.")
+                        .arg(maxPhotos));
         return;
-    const QString path = askForPhoto(this, m_lastFolder);
-    if (path.isEmpty())
+    }
+    const QStringList paths = askForPhotos(this, m_lastFolder);
+    if (paths.isEmpty())
         return;
-    m_lastFolder = QFileInfo(path).absolutePath();
-    addPhoto(path);
+    m_lastFolder = QFileInfo(paths.constFirst()).absolutePath();
+    const int free = maxPhotos - m_list->count();
+    for (const QString &path : paths.mid(0, free))
+        addPhoto(path);
+    const int left = int(paths.size()) - free;
+    if (left > 0) {
+        showMessage(QStringLiteral("%1 kép nem fért el a listában: egy ingatlanhoz legfeljebb %2 "
+                                   "kép tartozhat.")
+                        .arg(left)
+                        .arg(maxPhotos));
+    }
 }
 
 void TfUjKep::remove()

@@ -24,6 +24,7 @@
 #include "shell/menulabel.h"
 #include "shell/reg.h"
 #include "shell/startup.h"
+#include "shell/sugo.h"
 #include "store/datadirectory.h"
 #include "store/instancelock.h"
 #include "store/secretstore.h"
@@ -40,6 +41,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -132,6 +134,9 @@ TfMain::TfMain(Database &db, Windows &windows, QWidget *parent)
         TfFtp server(m_cursors.tDefaults, this);
         server.exec();
     });
+    // Help from anywhere in the window, whatever has the focus.
+    auto *help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &TfMain::helpClick);
     placeWindow();
 }
 
@@ -159,11 +164,22 @@ TfMain::~TfMain()
     }
 }
 
-// Every menu entry is created with its action, so no entry is left without one.
-MenuLabel *TfMain::menuEntry(const char *name, const QString &caption, void (TfMain::*action)())
+// Every menu entry is created with its action and its key, so no entry is left without either.
+// The captions keep their text, so the key is an Alt shortcut shown in the tooltip (and in the
+// guide) rather than an underlined letter.
+MenuLabel *TfMain::menuEntry(const char *name, const QString &caption, Qt::Key key,
+                             void (TfMain::*action)())
 {
     auto *entry = new MenuLabel(QString::fromLatin1(name), caption);
-    connect(entry, &MenuLabel::clicked, this, action);
+    // The cover over the menu stops clicks; keys must not get past it either.
+    connect(entry, &MenuLabel::clicked, this, [this, entry, action] {
+        if (!m_eltakar->isVisible() || entry == m_kilepes)
+            (this->*action)();
+    });
+    const QKeySequence keys(Qt::ALT | key);
+    entry->setToolTip(keys.toString(QKeySequence::NativeText));
+    auto *shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, entry, &MenuLabel::activate);
     return entry;
 }
 
@@ -177,24 +193,29 @@ QWidget *TfMain::buildBand()
     band->setPalette(bandPalette);
     auto *bandLayout = new QVBoxLayout(band);
     bandLayout->setContentsMargins(6, 8, 6, 8);
+    bandLayout->addWidget(menuEntry("Label78", QStringLiteral("Új ingatlan felvitele"), Qt::Key_U,
+                                    &TfMain::Label78Click));
+    bandLayout->addWidget(menuEntry("Label79", QStringLiteral("Keresés / Módosítás"), Qt::Key_K,
+                                    &TfMain::Label79Click));
     bandLayout->addWidget(
-        menuEntry("Label78", QStringLiteral("Új ingatlan felvitele"), &TfMain::Label78Click));
-    bandLayout->addWidget(
-        menuEntry("Label79", QStringLiteral("Keresés / Módosítás"), &TfMain::Label79Click));
-    bandLayout->addWidget(menuEntry("Label80", QStringLiteral("Feltöltés"), &TfMain::Label80Click));
+        menuEntry("Label80", QStringLiteral("Feltöltés"), Qt::Key_F, &TfMain::Label80Click));
     return band;
 }
 
 void TfMain::addEntries(QVBoxLayout *layout)
 {
     for (MenuLabel *entry : {
-             menuEntry("Label89", QStringLiteral("Ingatlant keres"), &TfMain::Label89Click),
-             menuEntry("Label44", QStringLiteral("Archívum"), &TfMain::Label44Click),
-             menuEntry("Label2", QStringLiteral("Üzenetek"), &TfMain::Label2Click),
-             menuEntry("Label88", QStringLiteral("Beállítások"), &TfMain::Label88Click),
-             menuEntry("Label110", QStringLiteral("Biztonsági mentés"), &TfMain::Label110Click),
-             menuEntry("Label104", QStringLiteral("Adatlap nyomtatás"), &TfMain::Label104Click),
-             menuEntry("Label96", QStringLiteral("Névjegy"), &TfMain::Label96Click),
+             menuEntry("Label89", QStringLiteral("Ingatlant keres"), Qt::Key_I,
+                       &TfMain::Label89Click),
+             menuEntry("Label44", QStringLiteral("Archívum"), Qt::Key_A, &TfMain::Label44Click),
+             menuEntry("Label2", QStringLiteral("Üzenetek"), Qt::Key_Z, &TfMain::Label2Click),
+             menuEntry("Label88", QStringLiteral("Beállítások"), Qt::Key_B, &TfMain::Label88Click),
+             menuEntry("Label110", QStringLiteral("Biztonsági mentés"), Qt::Key_M,
+                       &TfMain::Label110Click),
+             menuEntry("Label104", QStringLiteral("Adatlap nyomtatás"), Qt::Key_D,
+                       &TfMain::Label104Click),
+             menuEntry("Label96", QStringLiteral("Névjegy"), Qt::Key_N, &TfMain::Label96Click),
+             menuEntry("LabelSugo", QStringLiteral("Súgó"), Qt::Key_S, &TfMain::helpClick),
          })
         layout->addWidget(entry);
 }
@@ -233,7 +254,7 @@ void TfMain::buildMenu(QWidget *strip)
     layout->addSpacing(16);
     addCompanyName(layout);
     layout->addSpacing(12);
-    m_kilepes = menuEntry("Label81", QStringLiteral("Kilépés"), &TfMain::Label81Click);
+    m_kilepes = menuEntry("Label81", QStringLiteral("Kilépés"), Qt::Key_L, &TfMain::Label81Click);
     layout->addWidget(m_kilepes);
     layout->addStretch();
     addEdition(layout);
@@ -333,6 +354,10 @@ void TfMain::showPanels(std::initializer_list<QWidget *> shown,
         panel->hide();
     for (QWidget *panel : shown)
         panel->show();
+    // Qt moves the focus off a hidden control only while the window is active; otherwise the
+    // control would get it back when a dialog closes, and keys would reach a panel no one sees.
+    if (QWidget *focused = focusWidget(); focused && !focused->isVisibleTo(this))
+        m_strip->findChild<MenuLabel *>()->setFocus(Qt::OtherFocusReason);
     m_background->setVisible(m_pNew->isHidden() && m_pReszletes->isHidden() &&
                              m_pSearch->isHidden() && m_pUpload->isHidden());
 }
@@ -442,6 +467,12 @@ void TfMain::Label96Click()
     TfAbout about(m_db.dataDir(), this);
     about.loadLicence();
     about.exec();
+}
+
+void TfMain::helpClick()
+{
+    TfSugo help(this);
+    help.exec();
 }
 
 void TfMain::removeLockFile()

@@ -46,6 +46,8 @@ public:
     void showDetailedDescription(); // with the cover over the menu
     void hideDetailedDescription();
     bool backgroundShown() const;
+    // The browse window over the register cursor where it stands.
+    void browse();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -55,7 +57,8 @@ private:
     void placeWindow();
     void keepGeometry();
     void buildMenu(QWidget *strip);
-    MenuLabel *menuEntry(const char *name, const QString &caption, void (TfMain::*action)());
+    MenuLabel *menuEntry(const char *name, const QString &caption, Qt::Key key,
+                         void (TfMain::*action)());
     QWidget *buildBand();
     void addEntries(QVBoxLayout *layout);
     void addCompanyName(QVBoxLayout *layout);
@@ -74,7 +77,7 @@ private:
     void Label89Click();
     void Label44Click();
     void Label2Click();
-    void browse();
+    void helpClick();
 
     Database &m_db;
     Windows &m_windows;

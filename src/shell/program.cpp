@@ -5,7 +5,9 @@
 #include "buyers/erdmodosit.h"
 #include "buyers/erdutkoztet.h"
 #include "buyers/ujerdeklodes.h"
+#include "print/nyomtatlista.h"
 #include "print/printreports.h"
+#include "print/printtalalatok.h"
 #include "publish/hirek.h"
 #include "register/kepmegtekintes.h"
 #include "register/modosit.h"
@@ -161,7 +163,14 @@ void Program::makeRequestWindows(RegisterState &cursors)
         [&cursors, main] { return new TfUjErdeklodes(cursors, cursors.tErdeklodes, main); });
     requests.fModositErdeklodes.makeWith(
         [&cursors, main] { return new TfModositErdeklodes(cursors, cursors.tErdeklodes, main); });
-    requests.fErdUtkoztet.makeWith([&cursors, main] { return new TfErdUtkoztet(cursors, main); });
+    requests.fErdUtkoztet.makeWith([this, &cursors, main] {
+        auto *hits = new TfErdUtkoztet(cursors, main);
+        hits->setActions({[main](QWidget *) { main->browse(); },
+                          [this](const QString &buyer, const QString &request, QWidget *parent) {
+                              printHitsList(*m_printReports, {buyer, request}, parent);
+                          }});
+        return hits;
+    });
 }
 
 void Program::wireWindows()

@@ -266,6 +266,8 @@ private slots:
                 QCOMPARE(model->data(model->index(1, 1)).toString(),
                          QStringLiteral("1111 Budapest, Fő utca 1.  "));
                 QCOMPARE(model->data(model->index(1, 2)).toString(), QStringLiteral("Lakás"));
+                QCOMPARE(model->data(model->index(1, 3)).toString(), QStringLiteral("Budapest"));
+                QCOMPARE(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Ár"));
                 click(hits, QStringLiteral("BitBtn1"));
             });
             QCOMPARE(f.cursors.tEgyszeru.filterText(),
@@ -279,6 +281,13 @@ private slots:
                 QCOMPARE(
                     control<QTableView>(hits, QStringLiteral("uTalalatok"))->model()->rowCount(),
                     0);
+                // Nothing to print: said, not printed blank.
+                DialogAnswerer answerer;
+                answerer.answer(QStringLiteral("OK"));
+                click(hits, QStringLiteral("BitBtn2"));
+                QCOMPARE(answerer.seen(),
+                         QStringList {QStringLiteral(
+                             "Nincs a kérésnek megfelelő ingatlan, amit nyomtatni lehetne!")});
                 click(hits, QStringLiteral("BitBtn1"));
             });
             QCOMPARE(f.stored(0).text(QStringLiteral("Telepules")), QStringLiteral("buda"));

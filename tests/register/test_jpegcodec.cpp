@@ -133,7 +133,7 @@ private slots:
     void viewerDecodesOnlyWhatItShows()
     {
         TempDataDir dir;
-        // Four quadrants; the window shows the top left 300 by 300 uncut.
+        // Four quadrants; the top left 300 by 300 decoded alone match the whole picture.
         const QString path = dir.filePath(QStringLiteral("nagy.jpg"));
         QVERIFY(jpegfiles::writeJpeg(path, 1000, 700, [](int x, int y, std::uint8_t *rgb) {
             rgb[0] = x < 500 ? 250 : 0;
@@ -151,10 +151,18 @@ private slots:
             }
         }
 
+        // The viewer shows the whole picture, shrunk: all four quadrants in their places.
         TfKepmegtekint viewer;
         viewer.loadPicture(path);
-        const QPixmap shown = viewer.findChild<QLabel *>(QStringLiteral("kKep"))->pixmap();
-        QCOMPARE(shown.size(), QSize(300, 300));
+        const QImage shown = viewer.findChild<QLabel *>(QStringLiteral("kKep"))->pixmap().toImage();
+        QCOMPARE(shown.size(), QSize(300, 210));
+        const QColor topLeft = shown.pixelColor(20, 20);
+        const QColor bottomRight = shown.pixelColor(280, 190);
+        QVERIFY2(topLeft.red() > 200 && topLeft.green() > 200, qPrintable(topLeft.name()));
+        QVERIFY2(bottomRight.red() < 50 && bottomRight.green() < 50,
+                 qPrintable(bottomRight.name()));
+        const QColor topRight = shown.pixelColor(280, 20);
+        QVERIFY2(topRight.red() < 50 && topRight.green() > 200, qPrintable(topRight.name()));
 
         // A picture smaller than the window is shown whole.
         const QString small = dir.filePath(QStringLiteral("kicsi.jpg"));

@@ -57,10 +57,12 @@ struct DialogSeen
     bool previewShown = false;
 };
 
-// Picks `path` in the next file dialog, as a user would: the folder, the file, "Megnyitás".
-void pickInFileDialog(DialogAnswerer &answerer, const QString &path, DialogSeen *seen = nullptr)
+// Picks `paths` (all in one folder) in the next file dialog, as a user would: the folder, the
+// names, "Megnyitás".
+void pickSeveralInFileDialog(DialogAnswerer &answerer, const QStringList &paths,
+                             DialogSeen *seen = nullptr)
 {
-    answerer.handle([path, seen](QWidget *window) {
+    answerer.handle([paths, seen](QWidget *window) {
         auto *dialog = qobject_cast<QFileDialog *>(window);
         auto closeLeftOpen = qScopeGuard([window] {
             if (window->isVisible())
@@ -73,12 +75,19 @@ void pickInFileDialog(DialogAnswerer &answerer, const QString &path, DialogSeen 
         }
         // Typed into the name box as a user would: this does not depend on how far the dialog
         // has got with listing the folder.
-        dialog->setDirectory(QFileInfo(path).absolutePath());
+        dialog->setDirectory(QFileInfo(paths.constFirst()).absolutePath());
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
         name->setFocus();
         name->selectAll();
-        typeText(name, QFileInfo(path).absoluteFilePath());
+        if (paths.size() == 1) {
+            typeText(name, QFileInfo(paths.constFirst()).absoluteFilePath());
+        } else {
+            QStringList quoted;
+            for (const QString &path : paths)
+                quoted << u'"' + QFileInfo(path).fileName() + u'"';
+            typeText(name, quoted.join(u' '));
+        }
         if (seen) {
             auto *preview = dialog->findChild<QLabel *>(QStringLiteral("pKepElonezet"));
             QTRY_VERIFY(!preview->pixmap().isNull());
@@ -88,6 +97,11 @@ void pickInFileDialog(DialogAnswerer &answerer, const QString &path, DialogSeen 
         QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open),
                           Qt::LeftButton);
     });
+}
+
+void pickInFileDialog(DialogAnswerer &answerer, const QString &path, DialogSeen *seen = nullptr)
+{
+    pickSeveralInFileDialog(answerer, {path}, seen);
 }
 
 } // namespace
@@ -117,7 +131,8 @@ private slots:
         pickInFileDialog(answerer, photos[0], &seen);
         QTest::mouseClick(w.button("pHozzaad"), Qt::LeftButton);
         QCOMPARE(seen.title, QStringLiteral("Pelmora - Kép tallozása"));
-        QCOMPARE(seen.filters, QStringList {QStringLiteral("JPEG Image File (*.jpg)")});
+        QCOMPARE(seen.filters,
+                 QStringList {QStringLiteral("JPEG-képek (*.jpg *.jpeg *.JPG *.JPEG)")});
         QVERIFY(seen.previewShown);
         QCOMPARE(w.ujKep.photos(), QStringList {photos[0]});
         QCOMPARE(w.count(), QStringLiteral("1"));
@@ -139,8 +154,14 @@ private slots:
         QCOMPARE(w.ujKep.photos(), photos.mid(0, 4));
         QCOMPARE(w.count(), QStringLiteral("4"));
 
-        // With four photos "Hozzáad" opens nothing; after a removal it works again.
-        QVERIFY(!opensAWindow([&] { QTest::mouseClick(w.button("pHozzaad"), Qt::LeftButton); }));
+        // With four photos "Hozzáad" says the list is full instead of opening the file dialog;
+        // after a removal it works again.
+        answerer.answer(QStringLiteral("OK"));
+        QTest::mouseClick(w.button("pHozzaad"), Qt::LeftButton);
+        QCOMPARE(answerer.windows().last(), QStringLiteral("fUzenet"));
+        QVERIFY2(answerer.lastSeen().contains(QStringLiteral("megtelt")),
+                 qPrintable(answerer.lastSeen()));
+        QCOMPARE(w.count(), QStringLiteral("4"));
         // "Töröl" with nothing selected removes nothing.
         w.list()->clearSelection();
         QTest::mouseClick(w.button("pTorol"), Qt::LeftButton);
@@ -203,9 +224,21 @@ private slots:
         w.select(0);
         QTest::mouseClick(w.button("pMegtekint"), Qt::LeftButton);
         QCOMPARE(caption, QStringLiteral("Pelmora - Kép megtekintése"));
-        QCOMPARE(shown.size(), QSize(300, 300));
-        const QColor corner = shown.pixelColor(299, 299);
-        QVERIFY2(corner.red() > 200 && corner.blue() < 60, qPrintable(corner.name()));
+        // The whole picture, shrunk to fit: the blue beyond the red square reaches the far
+        // corner, the red the near one.
+        QCOMPARE(shown.size(), QSize(300, 262));
+        const QColor far = shown.pixelColor(298, 260);
+        QVERIFY2(far.blue() > 200 && far.red() < 60, qPrintable(far.name()));
+        const QColor near = shown.pixelColor(5, 5);
+        QVERIFY2(near.red() > 200 && near.blue() < 60, qPrintable(near.name()));
+        QCOMPARE(w.viewer.view()->size(),
+                 QSize(300, 300) + QSize(2, 2) * w.viewer.view()->frameWidth());
+
+        // A tall picture keeps its proportion too.
+        const QString tall = dir.filePath(QStringLiteral("tall.JPEG"));
+        QVERIFY(jpegfiles::writeJpeg(tall, 600, 1200));
+        w.viewer.loadPicture(tall);
+        QCOMPARE(w.viewer.view()->pixmap().size(), QSize(150, 300));
 
         answerer.answer(QStringLiteral("Bezár"));
         w.select(1);
@@ -222,6 +255,48 @@ private slots:
         QVERIFY2(answerer.lastSeen().contains(QStringLiteral("small.jpg")),
                  qPrintable(answerer.lastSeen()));
         QCOMPARE(answerer.windows().last(), QStringLiteral("fUzenet"));
+        QCOMPARE(answerer.pending(), 0);
+    }
+
+    void pickingSeveralAtOnce()
+    {
+        TempDataDir dir;
+        PhotoWindows w;
+        w.ujKep.show();
+        // Every ending a camera writes is offered.
+        QStringList photos;
+        for (const char *name : {"a.jpg", "b.JPG", "c.jpeg", "d.JPEG", "e.jpg", "f.jpg"}) {
+            photos << dir.filePath(QString::fromLatin1(name));
+            QVERIFY(jpegfiles::writeJpeg(photos.last(), 200, 150));
+        }
+
+        DialogAnswerer answerer;
+        pickSeveralInFileDialog(answerer, photos.mid(0, 2));
+        QTest::mouseClick(w.button("pHozzaad"), Qt::LeftButton);
+        QCOMPARE(w.ujKep.photos(), photos.mid(0, 2));
+        QCOMPARE(w.count(), QStringLiteral("2"));
+
+        // Four more than two free slots: the first two fill them, a message says two were left.
+        pickSeveralInFileDialog(answerer, photos.mid(2, 4));
+        answerer.answer(QStringLiteral("OK"));
+        QTest::mouseClick(w.button("pHozzaad"), Qt::LeftButton);
+        QCOMPARE(w.ujKep.photos(), photos.mid(0, 4));
+        QCOMPARE(w.count(), QStringLiteral("4"));
+        QCOMPARE(answerer.windows().last(), QStringLiteral("fUzenet"));
+        QVERIFY2(answerer.lastSeen().startsWith(QStringLiteral("2 kép nem fért el")),
+                 qPrintable(answerer.lastSeen()));
+        QCOMPARE(answerer.pending(), 0);
+
+        // Exactly as many as are free: no message.
+        w.select(3);
+        QTest::mouseClick(w.button("pTorol"), Qt::LeftButton);
+        w.select(0);
+        QTest::mouseClick(w.button("pTorol"), Qt::LeftButton);
+        const auto messages = answerer.windows().count(QStringLiteral("fUzenet"));
+        pickSeveralInFileDialog(answerer, photos.mid(4, 2));
+        QTest::mouseClick(w.button("pHozzaad"), Qt::LeftButton);
+        QCOMPARE(w.ujKep.photos(), (QStringList {photos[1], photos[2], photos[4], photos[5]}));
+        QCOMPARE(answerer.windows().count(QStringLiteral("fUzenet")), messages);
         QCOMPARE(answerer.pending(), 0);
     }
 

@@ -19,7 +19,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QSet>
+#include <QTableView>
+#include <QTextBrowser>
 #include <QtTest>
 
 // The side menu as a user clicks it: through the window, so that whatever lies on top of an
@@ -86,6 +90,123 @@ private slots:
         clickEntry(main, "Label79");
         QVERIFY(main->panel(QStringLiteral("pSearch"))->isVisible());
         QVERIFY(!main->panel(QStringLiteral("pNew"))->isVisible());
+    }
+
+    void menuByKeyboard()
+    {
+        TfMain *main = m_main;
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        const QStringList order {"Label78",  "Label79", "Label80",   "Label89",
+                                 "Label44",  "Label2",  "Label88",   "Label110",
+                                 "Label104", "Label96", "LabelSugo", "Label81"};
+        // Tab walks the menu from top to bottom.
+        auto *first = main->findChild<QLabel *>(order.first());
+        first->setFocus(Qt::TabFocusReason);
+        QStringList walked {QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(walked, order);
+        // Every entry tells its key, and no two share one.
+        QStringList keys;
+        for (const QString &name : order)
+            keys << main->findChild<QLabel *>(name)->toolTip();
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), order.size());
+
+        // Space on the focused entry opens its panel; its Alt key does the same from a field of
+        // another panel.
+        main->findChild<QLabel *>(QStringLiteral("Label79"))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(main->panel(QStringLiteral("pSearch"))->isVisible());
+        auto *field = main->findChild<QLineEdit *>(QStringLiteral("sAzonosito"));
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_U, Qt::AltModifier);
+        QVERIFY(main->panel(QStringLiteral("pNew"))->isVisible());
+        QVERIFY(!main->panel(QStringLiteral("pSearch"))->isVisible());
+        QCOMPARE(field->text(), QString()); // the key typed nothing
+
+        // Under the cover over the menu, keys reach no entry either.
+        main->showDetailedDescription();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+        main->findChild<QLabel *>(QStringLiteral("Label79"))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(main->panel(QStringLiteral("pReszletes"))->isVisible());
+        QVERIFY(!main->panel(QStringLiteral("pSearch"))->isVisible());
+    }
+
+    void hiddenPanelTakesNoKeys()
+    {
+        TfMain *main = m_main;
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        clickEntry(main, "Label79");
+        // The focus on the panel's "Tallózás...", the button before "Nyomtatás...".
+        auto *browse = main->findChild<QPushButton *>(QStringLiteral("Button2"));
+        browse->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), browse);
+
+        DialogAnswerer answerer;
+        answerer.handle([](QWidget *about) { about->close(); });
+        clickEntry(main, "Label96");
+        QCOMPARE(answerer.windows(), QStringList {QStringLiteral("fAbout")});
+        QVERIFY(!main->panel(QStringLiteral("pSearch"))->isVisible());
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QVERIFY2(focused->isVisible(), qPrintable(focused->objectName()));
+
+        // Tab then Space reach only what is on screen: no print dialog of the hidden panel.
+        answerer.handle([](QWidget *window) { window->close(); });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget()->isVisible());
+        QVERIFY(QApplication::focusWidget() != main->findChild<QWidget *>("BitBtn6"));
+        const QString target = QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(!answerer.windows().contains(QStringLiteral("fValasztNyomtat")));
+        QVERIFY2(target.startsWith(QStringLiteral("Label")), qPrintable(target));
+    }
+
+    void helpFromF1AndTheMenu()
+    {
+        TfMain *main = m_main;
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        clickEntry(main, "Label79");
+        auto *field = main->findChild<QLineEdit *>(QStringLiteral("sAzonosito"));
+        field->setFocus(Qt::TabFocusReason);
+
+        DialogAnswerer answerer;
+        QString caption;
+        QString guide;
+        auto readGuide = [&](QWidget *help) {
+            caption = help->windowTitle();
+            guide = help->findChild<QTextBrowser *>(QStringLiteral("sSugo"))->toPlainText();
+            QTest::mouseClick(help->findChild<QPushButton *>(QStringLiteral("BitBtn1")),
+                              Qt::LeftButton);
+        };
+        answerer.handle(readGuide);
+        QTest::keyClick(field, Qt::Key_F1);
+        QCOMPARE(answerer.windows(), QStringList {QStringLiteral("fSugo")});
+        QCOMPARE(caption, QStringLiteral("Pelmora - Súgó"));
+        for (const char *topic : {"Első indítás", "Ingatlan felvitele", "Keresés", "Érdeklődők",
+                                  "Feltöltés", "PDF", "Biztonsági mentés"})
+            QVERIFY2(guide.contains(QString::fromUtf8(topic)), topic);
+        // The guide lists every menu entry's key, as the entry's tooltip shows it.
+        for (auto *entry : main->findChildren<QLabel *>()) {
+            if (entry->toolTip().startsWith(QStringLiteral("Alt+")))
+                QVERIFY2(guide.contains(entry->toolTip()), qPrintable(entry->toolTip()));
+        }
+        // F1 leaves the panel as it was.
+        QVERIFY(main->panel(QStringLiteral("pSearch"))->isVisible());
+
+        guide.clear();
+        answerer.handle(readGuide);
+        clickEntry(main, "LabelSugo");
+        QCOMPARE(answerer.windows().last(), QStringLiteral("fSugo"));
+        QVERIFY(guide.contains(QStringLiteral("Első indítás")));
     }
 
     void modalWindowsLeaveTheBackground()
@@ -162,6 +283,95 @@ private slots:
         QVERIFY(!requests.boolean(QStringLiteral("Utkozes")));
         // The form is cleared for the next property.
         QCOMPARE(pNew->findChild<QLineEdit *>(QStringLiteral("nAzonosito"))->text(), QString());
+    }
+
+    void hitsLeadToTheBrowseWindowAndPrint()
+    {
+        TfMain *main = m_main;
+        Cursor &properties = main->cursors().tEgyszeru;
+        const struct
+        {
+            const char *id;
+            const char *varos;
+            double ar;
+        } register_[] = {
+            {"SZ-1", "Szeged", 20000000}, {"PE-2", "Pécs", 25000000}, {"SZ-3", "Szeged", 30000000}};
+        for (const auto &p : register_) {
+            properties.append();
+            properties.setValue(QStringLiteral("Azonosito"), QString::fromUtf8(p.id));
+            properties.setValue(QStringLiteral("TipusText"), QStringLiteral("Lakás"));
+            properties.setValue(QStringLiteral("CimVaros"), QString::fromUtf8(p.varos));
+            properties.setValue(QStringLiteral("Ar"), p.ar);
+            properties.post();
+        }
+        Cursor requests(*m_program->database(), tables::erdeklodes, false);
+        requests.append();
+        requests.setValue(QStringLiteral("Nev"), QStringLiteral("Kovács Éva"));
+        requests.setValue(QStringLiteral("Telepules"), QStringLiteral("szeged"));
+        requests.setValue(QStringLiteral("Artol"), 1000000);
+        requests.setValue(QStringLiteral("Arig"), 50000000);
+        requests.post();
+        const QString pdf = m_dir->filePath(QStringLiteral("talalatok.pdf"));
+        m_program->windows().printReports->output.setPrinterFactory([pdf] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return printer;
+        });
+
+        QStringList titles;
+        QStringList row;
+        QString browsed;
+        DialogAnswerer answerer;
+        answerer.handle([&](QWidget *requestsWindow) {
+            DialogAnswerer inHits;
+            inHits.handle([&](QWidget *hits) {
+                auto *list = hits->findChild<QTableView *>(QStringLiteral("uTalalatok"));
+                QAbstractItemModel *model = list->model();
+                for (int c = 0; c < model->columnCount(); ++c) {
+                    titles << model->headerData(c, Qt::Horizontal).toString();
+                    row << model->index(1, c).data().toString();
+                }
+                // A double click on the second hit shows that property in the browse window.
+                DialogAnswerer inBrowse;
+                inBrowse.handle([&](QWidget *browse) {
+                    browsed = browse->objectName() + QLatin1Char(' ') +
+                        browse->findChild<QLineEdit *>(QStringLiteral("DBEdit1"))->text();
+                    browse->close();
+                });
+                const QRect cell = list->visualRect(model->index(1, 0));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+                QCOMPARE(inBrowse.pending(), 0);
+                QTest::mouseClick(hits->findChild<QPushButton *>(QStringLiteral("BitBtn2")),
+                                  Qt::LeftButton);
+                hits->close();
+            });
+            QTest::mouseClick(requestsWindow->findChild<QPushButton *>(QStringLiteral("Button2")),
+                              Qt::LeftButton);
+            requestsWindow->close();
+        });
+        clickEntry(main, "Label89");
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(titles,
+                 (QStringList {QStringLiteral("Azonosító"), QStringLiteral("Cím"),
+                               QStringLiteral("Típus"), QStringLiteral("Település"),
+                               QStringLiteral("Ár")}));
+        QCOMPARE(row.value(0), QStringLiteral("SZ-3"));
+        QCOMPARE(row.value(3), QStringLiteral("Szeged"));
+        QVERIFY2(row.value(4).remove(QChar(0xa0)).remove(u' ') == QStringLiteral("30000000Ft"),
+                 qPrintable(row.value(4)));
+        QCOMPARE(browsed, QStringLiteral("fTallozas SZ-3"));
+
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                    QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char *expected : {"Érdeklődés találatok", "Kovács Éva", "SZ-1", "SZ-3"})
+            QVERIFY2(printed.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY2(!printed.contains(QStringLiteral("PE-2")), qPrintable(printed));
     }
 
     void halfEnteredPropertyIsKeptUntilTheUserLetsItGo()

@@ -186,6 +186,53 @@ private slots:
         QCOMPARE(control<QComboBox>("sTelepules")->currentText(), QStringLiteral("Szeged"));
     }
 
+    void enterSearchesFromEveryField()
+    {
+        // Each time from an unfiltered list, so only the Enter can have filtered it.
+        const QString allPrices = QStringLiteral("(Ar >= 0 and Ar <= 9999999999)");
+        auto enterIn = [this](const char *field) {
+            click("BitBtn5");
+            QVERIFY(!m_cursor->filtered());
+            QWidget *widget = control(field);
+            widget->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(widget, Qt::Key_Return);
+        };
+
+        retypeText(control("sTelepules"), QStringLiteral("Szeged"));
+        enterIn("sTelepules");
+        QCOMPARE(m_cursor->filterText(), allPrices + QStringLiteral(" and CimVaros='Szeged*'"));
+        QCOMPARE(listed(), QStringList {"SZ-3"});
+        // The box's own line edit, where the typing goes, searches as well.
+        click("BitBtn5");
+        QTest::keyClick(control<QComboBox>("sTelepules")->lineEdit(), Qt::Key_Enter);
+        QCOMPARE(listed(), QStringList {"SZ-3"});
+        resetFields();
+
+        auto *tipus = control<QComboBox>("sTipus");
+        tipus->setCurrentIndex(tipus->findText(QStringLiteral("Telek")));
+        enterIn("sTipus");
+        QCOMPARE(m_cursor->filterText(), allPrices + QStringLiteral(" and TipusText='Telek*'"));
+        QCOMPARE(listed(), QStringList {"O'Brien"});
+        resetFields();
+
+        // A price is taken as typed, even before the box has made it its value.
+        control("sArtol")->setFocus();
+        retypeText(control("sArtol"), QStringLiteral("40000000"));
+        enterIn("sArtol");
+        QCOMPARE(m_cursor->filterText(), QStringLiteral("(Ar >= 40000000 and Ar <= 9999999999)"));
+        QCOMPARE(listed(), QStringList({"BP-1", "BO-2"}));
+        retypeText(control("sArig"), QStringLiteral("50000000"));
+        enterIn("sArig");
+        QCOMPARE(m_cursor->filterText(), QStringLiteral("(Ar >= 40000000 and Ar <= 50000000)"));
+        QCOMPARE(listed(), QStringList {"BP-1"});
+        resetFields();
+
+        retypeText(control("sAzonosito"), QStringLiteral("de-5"));
+        enterIn("sAzonosito");
+        QCOMPARE(m_cursor->filterText(), QStringLiteral("Azonosito='de-5'"));
+        QCOMPARE(listed(), QStringList {"DE-5"});
+    }
+
     void sortingByTitles()
     {
         CursorModel *model = m_panel->grid()->cursorModel();
